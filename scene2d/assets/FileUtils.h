@@ -1,0 +1,32 @@
+#pragma once
+// File access for content and data. Every name is resolved inside the resource roots (the
+// search paths, in order). A name that is absolute or that climbs out with ".." is refused:
+// data files cannot reach outside the resources. Main thread, except the read functions,
+// which are thread-safe (the texture cache reads on worker threads).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace s2d {
+
+class FileUtils {
+public:
+    static FileUtils& instance();
+
+    void setSearchPaths(const std::vector<std::string>& roots);
+    void addSearchPath(const std::string& root, bool front = false);
+    const std::vector<std::string>& searchPaths() const { return roots_; }
+
+    // True when `name` is a relative path that stays inside a root.
+    static bool isSafeName(const std::string& name);
+    // The full path of the first root holding `name`; empty when absent or refused.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    bool getFileData(const std::string& name, std::vector<uint8_t>& out) const;
+    bool getStringFromFile(const std::string& name, std::string& out) const;
+
+private:
+    std::vector<std::string> roots_;
+};
+
+}  // namespace s2d

@@ -1,0 +1,34 @@
+#pragma once
+// A picture uploaded to the renderer. Sizes in pixels of the source picture (the design
+// treats one pixel as one point).
+#include <string>
+
+#include "scene2d/backend/Backend.h"
+#include "scene2d/core/Ref.h"
+
+namespace s2d {
+
+class Texture2D : public Ref {
+public:
+    // Uploads `image` through the installed renderer. `name` is the file it came from.
+    static Texture2D* createWithImage(const ImageData& image, const std::string& name);
+    // The visible placeholder used for a picture that cannot be loaded (magenta checker).
+    static Texture2D* placeholder();
+
+    ~Texture2D() override;
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    TextureId id() const { return id_; }
+    const std::string& name() const { return name_; }
+    bool isPlaceholder() const { return placeholder_; }
+
+private:
+    Texture2D() = default;
+    TextureId id_ = 0;
+    int width_ = 0, height_ = 0;
+    std::string name_;
+    bool placeholder_ = false;
+};
+
+}  // namespace s2d

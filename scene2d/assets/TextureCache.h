@@ -1,0 +1,44 @@
+#pragma once
+// Pictures by file name, loaded once and kept until removed.
+//
+// Synchronous loads decode at once. Asynchronous loads decode on worker threads; their
+// completions are delivered on the main thread by the director, in request order, at the
+// start of the logic step after the request (waiting for the decode if needed), so a game
+// driven by a script stays deterministic. A file that cannot be read still completes: its
+// callback receives null.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "scene2d/assets/Texture.h"
+
+namespace s2d {
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // Null when the file cannot be read or decoded (logged once per name).
+    Texture2D* addImage(const std::string& name);
+    // Like addImage, but a missing picture gives the placeholder texture (never null).
+    Texture2D* addImageOrPlaceholder(const std::string& name);
+    using Completion = std::function<void(Texture2D* textureOrNull)>;
+    void addImageAsync(const std::string& name, Completion done);
+    Texture2D* textureForKey(const std::string& name) const;
+    void removeTextureForKey(const std::string& name);
+    void removeAllTextures();
+    // Called by the director once per step (main thread): delivers the due completions.
+    void processAsyncCompletions();
+    std::size_t pendingAsyncCount() const;
+    std::size_t size() const { return textures_.size(); }
+
+private:
+    TextureCache();
+    ~TextureCache();
+    struct Async;
+    std::map<std::string, RefPtr<Texture2D>> textures_;
+    std::unique_ptr<Async> async_;
+};
+
+}  // namespace s2d

@@ -1,0 +1,46 @@
+#pragma once
+// Logging and the non-fatal assertion log.
+//
+// log(): a diagnostic line (to stderr by default, or to the installed sink).
+// assertLog(): a programming mistake or impossible state; recorded, logged, and execution
+// goes on. Tests read assertionMessages() and silence expected lines with LogCapture.
+// logOnce(): a line written the first time a key is seen (missing content, missing backend
+// features).
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace s2d {
+
+enum class LogLevel { Info, Warning, Error, Assert };
+
+using LogSink = std::function<void(LogLevel, const std::string&)>;
+
+void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void logLevel(LogLevel level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// Logs `message` once per distinct `key` for the life of the process.
+void logOnce(const std::string& key, const std::string& message);
+// Reports a failed condition without stopping. `message` may be empty.
+void assertLog(bool condition, const std::string& message);
+
+// Every message reported through assertLog so far (the condition was false).
+const std::vector<std::string>& assertionMessages();
+void clearAssertionMessages();
+
+// Replaces the sink; an empty sink restores stderr. Returns the previous sink.
+LogSink setLogSink(LogSink sink);
+
+// While alive, every log line is collected here instead of printed (tests).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(const std::string& fragment) const;
+
+private:
+    std::vector<std::string> lines_;
+    LogSink previous_;
+};
+
+}  // namespace s2d

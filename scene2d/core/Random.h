@@ -1,0 +1,17 @@
+#pragma once
+// The one random source of the game and the engine. Deterministic for a given seed, so the
+// same seed and input script replay the same game. Main thread only.
+#include <cstdint>
+
+namespace s2d {
+
+void setRandomSeed(uint64_t seed);
+uint64_t getRandomSeed();
+// A non-negative 31-bit integer, 0 ... 2^31 - 1.
+int32_t random31();
+// random31() / 2^31, in [0, 1).
+float randomFraction();
+// Uniform in [-1, 1), as engines' CCRANDOM_MINUS1_1.
+float randomMinus1To1();
+
+}  // namespace s2d

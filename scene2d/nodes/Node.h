@@ -1,0 +1,193 @@
+#pragma once
+// The node tree.
+//
+// A node has a position (of its anchor point, in its parent's space), an anchor point in
+// [0, 1] of its content size, scale x/y, a rotation in degrees clockwise, visibility,
+// opacity, colour, a z-order and a tag. Children are kept ordered by z, then by arrival.
+// A parent retains its children. Children may be added or removed while the tree is walked
+// (by a unit removing itself during an update): walks iterate a guarded snapshot.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "scene2d/core/Color.h"
+#include "scene2d/core/Geometry.h"
+#include "scene2d/core/Ref.h"
+
+namespace s2d {
+
+class Action;
+class Renderer;
+struct RenderContext;
+
+constexpr int kInvalidTag = -1;
+constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
+
+// A scheduled function; receives the elapsed time in seconds (a multiple of 1/60).
+using SchedulerFunc = std::function<void(float dt)>;
+
+class Node : public Ref {
+public:
+    S2D_CREATE_FUNC(Node)
+    Node();
+    ~Node() override;
+    virtual bool init() { return true; }
+
+    // The game's class name for dumps ("Enemy", "Player", ...); scene2d classes give theirs.
+    virtual const char* className() const { return "Node"; }
+
+    // --- hierarchy ---
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int zOrder);
+    virtual void addChild(Node* child, int zOrder, int tag);
+    Node* getChildByTag(int tag) const;
+    const std::vector<Node*>& getChildren() const { return children_; }
+    std::size_t getChildrenCount() const { return children_.size(); }
+    Node* getParent() const { return parent_; }
+    // Cleanup stops the node's actions and scheduled functions (recursively).
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    void reorderChild(Node* child, int zOrder);
+    int getZOrder() const { return zOrder_; }
+    // Changes the z-order and re-sorts the parent's children.
+    void setZOrder(int z);
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    // --- geometry ---
+    virtual void setPosition(const Vec2& p) { position_ = p; transformDirty_ = true; }
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    virtual void setAnchorPoint(const Vec2& a) { anchor_ = a; transformDirty_ = true; }
+    const Vec2& getAnchorPoint() const { return anchor_; }
+    // Anchor in points: anchor * content size.
+    Vec2 getAnchorPointInPoints() const {
+        return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    }
+    virtual void setContentSize(const Size& s) { contentSize_ = s; transformDirty_ = true; }
+    const Size& getContentSize() const { return contentSize_; }
+    // When set (layers and scenes), the node's origin, not its anchor, sits at its position.
+    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; transformDirty_ = true; }
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+    virtual void setScale(float s) { scaleX_ = scaleY_ = s; transformDirty_ = true; }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; transformDirty_ = true; }
+    virtual void setScaleX(float s) { scaleX_ = s; transformDirty_ = true; }
+    virtual void setScaleY(float s) { scaleY_ = s; transformDirty_ = true; }
+    // The x scale; asserts (non-fatally) when x and y differ.
+    float getScale() const;
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    // Degrees, clockwise.
+    virtual void setRotation(float degrees) { rotation_ = degrees; transformDirty_ = true; }
+    float getRotation() const { return rotation_; }
+    virtual void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+
+    // Opacity 0 ... 255 and colour; children inherit (multiply) the opacity when
+    // cascading is on (the default for every node).
+    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    uint8_t getOpacity() const { return opacity_; }
+    virtual void setColor(const Color3B& c) { color_ = c; }
+    const Color3B& getColor() const { return color_; }
+    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+
+    // The node's content rectangle in its parent's space.
+    Rect getBoundingBox() const;
+    AffineTransform nodeToParentTransform() const;
+    AffineTransform nodeToWorldTransform() const;
+    AffineTransform worldToNodeTransform() const;
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    // Relative to the anchor point instead of the origin.
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+
+    // --- lifecycle (the director calls these as scenes come and go) ---
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    // Stops actions and scheduled functions of this node and its children.
+    virtual void cleanup();
+    bool isRunning() const { return running_; }
+
+    // --- scheduling (steps of 1/60 s; intervals are rounded to whole steps) ---
+    // Calls update(dt) every step while the node is running and not paused.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float dt);
+    // Calls fn every `interval` seconds (0: every step), `repeat` extra times after the first
+    // (kRepeatForever: forever), the first call after `delay` + `interval`. A key already
+    // scheduled on this node has its interval updated instead.
+    void schedule(SchedulerFunc fn, const std::string& key, float interval = 0,
+                  unsigned repeat = kRepeatForever, float delay = 0);
+    // Calls fn once after `delay` seconds.
+    void scheduleOnce(SchedulerFunc fn, const std::string& key, float delay);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllSelectors();
+
+    // --- actions ---
+    // Runs `action` on this node (retained by the action manager); returns it.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    std::size_t getNumberOfRunningActions() const;
+
+    // Pauses / resumes this node's scheduled functions and actions (not its children's).
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
+
+    // --- drawing ---
+    // Walks the subtree in z order: children with z < 0, this node's draw(), the rest.
+    virtual void visit(RenderContext& ctx, const AffineTransform& parentToWorld, uint8_t parentOpacity);
+    virtual void draw(RenderContext& ctx, const AffineTransform& nodeToWorld, uint8_t opacity);
+
+    // --- inspection ---
+    // Extra fields for the headless dump ("picture", "frame", "text"); default none.
+    virtual void describe(std::vector<std::pair<std::string, std::string>>& fields) const;
+
+    // User data slot the game may use (not retained).
+    void* getUserData() const { return userData_; }
+    void setUserData(void* p) { userData_ = p; }
+
+protected:
+    void insertChild(Node* child, int z);
+    void sortChildren();
+    // Called when this node's transform changed (subclasses that cache world data).
+    virtual void onTransformChanged() {}
+
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    bool visible_ = true;
+    bool ignoreAnchor_ = false;
+    bool running_ = false;
+    bool cascadeOpacity_ = true;
+    uint8_t opacity_ = 255;
+    Color3B color_;
+    int zOrder_ = 0;
+    int tag_ = kInvalidTag;
+    uint64_t arrival_ = 0;  // order of addChild, for ties in z
+    mutable bool transformDirty_ = true;
+    mutable AffineTransform transform_;
+    void* userData_ = nullptr;
+    int walkDepth_ = 0;  // > 0 while children_ is being walked
+};
+
+}  // namespace s2d
