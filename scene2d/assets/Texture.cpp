@@ -38,10 +38,20 @@ Texture2D* Texture2D::createWithImage(const ImageData& image, const std::string&
     return t;
 }
 
-Texture2D* Texture2D::placeholder() {
+RefPtr<Texture2D>& Texture2D::placeholderSlot() {
     // The backend's storage is made first so that it outlives the placeholder at exit.
+    backend();
+    static RefPtr<Texture2D> slot;
+    return slot;
+}
+
+void Texture2D::dropPlaceholder() {
+    placeholderSlot().reset();
+}
+
+Texture2D* Texture2D::placeholder() {
     Renderer* current = backend().renderer.get();
-    static RefPtr<Texture2D> made;
+    RefPtr<Texture2D>& made = placeholderSlot();
     if (!made || made->renderer_ != current) {
         // 32 x 32, squares of 8 x 8 pixels, magenta and black.
         ImageData image;
