@@ -137,8 +137,9 @@ TextureCache& TextureCache::instance() {
 }
 
 TextureCache::TextureCache() : async_(std::make_unique<Async>()) {
-    // The backend's storage is made first so that it outlives the cached textures at exit.
+    // What the workers and the textures use is made first, so that it outlives them at exit.
     backend();
+    FileUtils::instance();
 }
 
 TextureCache::~TextureCache() {
@@ -203,10 +204,12 @@ void TextureCache::processAsyncCompletions() {
         a.requests.pop_front();
         Texture2D* texture = textureForKey(req.name);
         if (!texture) texture = req.cached.get();
-        if (!texture && req.job) {
-            a.finish(*req.job);
+        if (req.job) {
             auto it = a.inFlight.find(req.name);
             if (it != a.inFlight.end() && it->second == req.job) a.inFlight.erase(it);
+        }
+        if (!texture && req.job) {
+            a.finish(*req.job);
             if (req.job->result == JobResult::Ok) {
                 texture = Texture2D::newWithImage(req.job->image, req.name);
                 if (texture) {

@@ -193,6 +193,12 @@ void Settings::clearInMemory() {
 void Settings::load() {
     clearInMemory();
     removeStaleTemporaries(path_);
+    struct stat st;
+    if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        logLevel(LogLevel::Error, "settings path %s is not a file; starting from defaults",
+                 path_.c_str());
+        return;
+    }
     std::FILE* f = std::fopen(path_.c_str(), "rb");
     if (!f) {
         // A missing file is a first start: nothing stored yet.

@@ -204,6 +204,18 @@ TEST_F(SettingsTest, FailedFlushKeepsValuesInMemory) {
     EXPECT_EQ(store().getInt("diamond_count", 0), 42);
 }
 
+TEST_F(SettingsTest, FolderInPlaceOfTheFileIsLeftAlone) {
+    ASSERT_TRUE(dir_.write("settings.xml/inside.txt", "keep me"));
+    s2d::LogCapture log;
+    reopen();
+    EXPECT_TRUE(log.contains("is not a file"));
+    EXPECT_TRUE(store().values().empty());
+    EXPECT_EQ(readFile(dir_.file("settings.xml/inside.txt")), "keep me");
+    EXPECT_TRUE(entriesStartingWith("settings.xml.corrupt-").empty());
+    store().setInt("a", 1);
+    EXPECT_FALSE(store().flush());
+}
+
 TEST_F(SettingsTest, FlushMakesMissingFolders) {
     store().open(dir_.file("a/b/settings.xml"));
     store().setBool("audio_on", true);

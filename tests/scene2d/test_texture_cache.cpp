@@ -252,6 +252,22 @@ TEST_F(TextureCacheTest, RequestMadeDuringStepKCompletesAtStepKPlusOne) {
     EXPECT_EQ(completedAt, (std::vector<int>{1, 1, 2}));
 }
 
+TEST_F(TextureCacheTest, SyncLoadWhileAnAsyncOneIsInFlight) {
+    Texture2D* got = nullptr;
+    cache().addImageAsync("slow.png", [&got](Texture2D* t) { got = t; });
+    Texture2D* sync = cache().addImage("slow.png");
+    ASSERT_NE(sync, nullptr);
+    cache().processAsyncCompletions();
+    EXPECT_EQ(got, sync);
+    // Once removed, the next request decodes the file again.
+    cache().removeTextureForKey("slow.png");
+    int before = codec_->decodes.load();
+    cache().addImageAsync("slow.png", [&got](Texture2D* t) { got = t; });
+    cache().processAsyncCompletions();
+    EXPECT_EQ(codec_->decodes.load(), before + 1);
+    EXPECT_NE(got, nullptr);
+}
+
 TEST_F(TextureCacheTest, ManyRequestsKeepTheirOrder) {
     // More requests than workers, with decodes of mixed length.
     for (int i = 0; i < 24; ++i) {
