@@ -46,20 +46,22 @@ void instructionHook(lua_State* L, lua_Debug*) {
     luaL_error(L, "instruction limit reached");
 }
 
-// print() writes to the game's log instead of standard output.
+// print() writes to the game's log instead of standard output. Lua 5.1 unwinds errors with
+// longjmp, so every call that may fail comes before the first C++ object.
 int luaPrint(lua_State* L) {
     int n = lua_gettop(L);
-    std::string line;
-    lua_getglobal(L, "tostring");
     for (int i = 1; i <= n; ++i) {
-        lua_pushvalue(L, -1);
+        lua_getglobal(L, "tostring");
         lua_pushvalue(L, i);
         lua_call(L, 1, 1);
-        const char* s = lua_tostring(L, -1);
-        if (!s) return luaL_error(L, "'tostring' must return a string to 'print'");
+        if (!lua_isstring(L, -1))
+            return luaL_error(L, "'tostring' must return a string to 'print'");
+        lua_replace(L, i);
+    }
+    std::string line;
+    for (int i = 1; i <= n; ++i) {
         if (i > 1) line += '\t';
-        line += s;
-        lua_pop(L, 1);
+        line += lua_tostring(L, i);
     }
     log("lua: %s", line.c_str());
     return 0;

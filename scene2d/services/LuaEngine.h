@@ -29,7 +29,8 @@ public:
     bool callFunction(const std::string& name, const std::vector<int>& args, int results,
                       std::vector<int>* out);
     bool hasFunction(const std::string& name);
-    // Registers a C function as a global.
+    // Registers a C function as a global. Lua 5.1 unwinds errors with longjmp: `fn` must raise
+    // them (luaL_check*, lua_error) before it makes any C++ object with a destructor.
     void registerFunction(const std::string& name, int (*fn)(lua_State*));
     // Instructions a single run or call may execute before it is stopped (default 10 million).
     void setInstructionLimit(int limit) { instructionLimit_ = limit; }

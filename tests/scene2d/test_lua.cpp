@@ -40,6 +40,8 @@ const ScriptCase kScripts[] = {
     {"runaway loop in a coroutine",
      "local co = coroutine.wrap(function() while true do end end) co()", false,
      "instruction limit reached"},
+    {"print with a failing __tostring",
+     "print(setmetatable({}, {__tostring = function() error('no text') end}))", false, "no text"},
     {"memory hog", "local s = string.rep('x', 2^27)", false, "not enough memory"},
     {"io is not there", "io.write('x')", false, "global 'io'"},
     {"os is not there", "os.exit(1)", false, "global 'os'"},
