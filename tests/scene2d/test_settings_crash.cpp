@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "scene2d/core/Log.h"
@@ -44,11 +46,31 @@ std::string padding(int generation) {
     }
 }
 
+// Microseconds one flush of a store like the child's takes here (the median of five).
+int timeOneFlushUs(const std::string& path) {
+    Settings& s = Settings::instance();
+    s.open(path);
+    for (int i = 0; i < kKeys; ++i) s.setInt(key(i), 1);
+    s.setString("padding", padding(6));
+    std::vector<int> times;
+    for (int i = 0; i < 5; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(s.flush());
+        times.push_back(static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                             std::chrono::steady_clock::now() - start)
+                                             .count()));
+    }
+    std::sort(times.begin(), times.end());
+    return times[2];
+}
+
 TEST(SettingsCrash, KilledFlushLeavesACompleteGeneration) {
     testsupport::TempDir dir;
     const std::string path = dir.file("settings.xml");
+    // Kills land anywhere within the first few flushes, however fast this disk syncs.
+    const int flushUs = timeOneFlushUs(dir.file("timing/settings.xml"));
     std::mt19937 rng(20261223);
-    std::uniform_int_distribution<int> delayUs(0, 4000);
+    std::uniform_int_distribution<int> delayUs(0, std::clamp(2 * flushUs, 500, 100000));
     int last = 0;
     int changes = 0;
     for (int iteration = 0; iteration < 200; ++iteration) {
