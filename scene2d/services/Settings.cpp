@@ -204,8 +204,7 @@ void Settings::load() {
         // A missing file is a first start: nothing stored yet.
         if (errno != ENOENT)
             logLevel(LogLevel::Warning,
-                     "settings file %s could not be opened (%s); starting "
-                     "from defaults",
+                     "settings file %s could not be opened (%s); starting from defaults",
                      path_.c_str(), std::strerror(errno));
         return;
     }
@@ -245,8 +244,15 @@ void Settings::load() {
                      path_.c_str(), e->Value(), key ? key : "", e->Row());
             continue;
         }
-        typed_[key] = std::string(1, tag) + ":" + value;
-        plain_[key] = value;
+        // Booleans are kept in their canonical spelling, whatever the file said.
+        std::string text = value;
+        if (tag == 'b') {
+            bool b = false;
+            parseBool(value, &b);
+            text = b ? "true" : "false";
+        }
+        typed_[key] = std::string(1, tag) + ":" + text;
+        plain_[key] = text;
     }
 }
 

@@ -180,13 +180,14 @@ TEST_F(SettingsTest, BadEntriesAreSkippedAndTheRestKept) {
                            "<int key=\"b\" value=\"3\"/>"
                            "<bool key=\"c\" value=\"maybe\"/>"
                            "<float key=\"d\" value=\"1.5\"/>"
+                           "<bool key=\"f\" value=\"1\"/>"
                            "<colour key=\"e\" value=\"red\"/>"
                            "<int value=\"4\"/>"
                            "<int key=\"big\" value=\"99999999999\"/>"
                            "</settings>"));
     s2d::LogCapture log;
     reopen();
-    std::map<std::string, std::string> expected{{"b", "3"}, {"d", "1.5"}};
+    std::map<std::string, std::string> expected{{"b", "3"}, {"d", "1.5"}, {"f", "true"}};
     EXPECT_EQ(store().values(), expected);
     EXPECT_TRUE(log.contains("skipped entry <int key=\"a\">"));
     EXPECT_TRUE(entriesStartingWith("settings.xml.corrupt-").empty());
