@@ -132,7 +132,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
     RefPtr<Node> keep(child);  // alive through its exit hooks
-    if (running_ && child->running_) {
+    if (child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
@@ -153,7 +153,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> old;
     old.swap(children_);
     for (Node* c : old) {
-        if (running_ && c->running_) {
+        if (c->running_) {
             c->onExitTransitionDidStart();
             c->onExit();
         }
