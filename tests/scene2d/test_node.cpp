@@ -1,0 +1,236 @@
+// The node tree: child order and tags, removal with and without cleanup, enter/exit
+// recursion while the lists change, and transforms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "scene2d/nodes/Node.h"
+#include "test_node_fixture.h"
+
+using s2d::Node;
+using s2d::Vec2;
+
+namespace {
+
+class NodeTree : public s2dtest::DirectorTest {
+protected:
+    std::vector<std::string> log;  // outlives the nodes that write into it (reset in TearDown)
+};
+
+std::vector<int> tagsOf(const Node* n) {
+    std::vector<int> tags;
+    for (const Node* c : n->getChildren()) tags.push_back(c->getTag());
+    return tags;
+}
+
+TEST_F(NodeTree, ChildrenAreOrderedByZThenArrival) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> adds;  // (z, tag)
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {"by z", {{3, 1}, {-1, 2}, {0, 3}}, {2, 3, 1}},
+        {"ties keep arrival", {{5, 1}, {5, 2}, {0, 3}, {5, 4}}, {3, 1, 2, 4}},
+        {"negatives", {{-2, 1}, {-5, 2}, {-2, 3}}, {2, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        Node* parent = Node::create();
+        for (auto [z, tag] : c.adds) parent->addChild(Node::create(), z, tag);
+        EXPECT_EQ(tagsOf(parent), c.order) << c.name;
+    }
+}
+
+TEST_F(NodeTree, ReorderingMovesBehindTheNewZGroup) {
+    Node* parent = Node::create();
+    for (int tag = 1; tag <= 3; ++tag) parent->addChild(Node::create(), 0, tag);
+    parent->getChildByTag(1)->setZOrder(0);  // same z, but counts as arriving now
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 3, 1}));
+    parent->reorderChild(parent->getChildByTag(3), -1);
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(parent->getChildByTag(3)->getZOrder(), -1);
+}
+
+TEST_F(NodeTree, TagsFindTheFirstMatch) {
+    Node* parent = Node::create();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    parent->addChild(a, 2, 700);
+    parent->addChild(b, 1, 700);
+    EXPECT_EQ(parent->getChildByTag(700), b) << "first in child order";
+    EXPECT_EQ(parent->getChildByTag(900), nullptr);
+    parent->removeChildByTag(700);
+    EXPECT_EQ(parent->getChildByTag(700), a);
+}
+
+TEST_F(NodeTree, MisuseIsReportedAndIgnored) {
+    s2d::LogCapture quiet;
+    Node* p = Node::create();
+    Node* q = Node::create();
+    Node* c = Node::create();
+    p->addChild(c);
+    q->addChild(c);
+    EXPECT_EQ(c->getParent(), p);
+    p->addChild(p);
+    p->addChild(nullptr);
+    EXPECT_EQ(p->getChildrenCount(), 1u);
+    EXPECT_EQ(s2d::assertionMessages().size(), 3u);
+}
+
+// Records its lifecycle calls into a shared log.
+struct Probe : Node {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    std::function<void(Probe*)> onEnterHook, onExitHook;
+    static Probe* make(std::vector<std::string>* log, const std::string& name) {
+        auto* p = new Probe;
+        p->log = log;
+        p->name = name;
+        p->autorelease();
+        return p;
+    }
+    void onEnter() override {
+        Node::onEnter();
+        log->push_back(name + ".enter");
+        if (onEnterHook) onEnterHook(this);
+    }
+    void onEnterTransitionDidFinish() override {
+        Node::onEnterTransitionDidFinish();
+        log->push_back(name + ".didFinish");
+    }
+    void onExit() override {
+        log->push_back(name + ".exit");
+        if (onExitHook) onExitHook(this);
+        Node::onExit();
+    }
+};
+
+TEST_F(NodeTree, ChildrenAddedToARunningNodeEnterAndRemovedOnesExit) {
+    Node* parent = Node::create();
+    Probe* early = Probe::make(&log, "early");
+    parent->addChild(early);
+    EXPECT_TRUE(log.empty()) << "parent not running yet";
+
+    runScene()->addChild(parent);
+    EXPECT_TRUE(early->isRunning());
+    Probe* late = Probe::make(&log, "late");
+    parent->addChild(late);
+    EXPECT_EQ(log, (std::vector<std::string>{"early.enter", "early.didFinish", "late.enter",
+                                             "late.didFinish"}));
+    log.clear();
+    late->removeFromParent();
+    EXPECT_EQ(log, (std::vector<std::string>{"late.exit"}));
+    EXPECT_FALSE(late->isRunning());
+}
+
+TEST_F(NodeTree, HooksThatChangeTheSiblingsDuringTheWalkAreSafe) {
+    Node* parent = Node::create();
+    Probe* a = Probe::make(&log, "a");
+    Probe* b = Probe::make(&log, "b");
+    Probe* c = Probe::make(&log, "c");
+    parent->addChild(a);
+    parent->addChild(b);
+    parent->addChild(c);
+    // a removes b (not entered yet) and adds d (enters through addChild, once).
+    a->onEnterHook = [&](Probe*) {
+        b->removeFromParent();
+        parent->addChild(Probe::make(&log, "d"));
+    };
+    runScene()->addChild(parent);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "d.enter", "d.didFinish", "c.enter",
+                                             "a.didFinish", "c.didFinish", "d.didFinish"}));
+    // On the way out, c removes everything, itself included.
+    log.clear();
+    c->onExitHook = [&](Probe*) { parent->removeAllChildren(); };
+    parent->removeFromParent();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.exit", "c.exit", "d.exit"}));
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+TEST_F(NodeTree, RemovingWithoutCleanupKeepsActionsAndSelectors) {
+    Node* scene = runScene();
+    Node* n = Node::create();
+    n->retain();
+    scene->addChild(n);
+    n->schedule([](float) {}, "k", 1.0f);
+    n->removeFromParentAndCleanup(false);
+    EXPECT_TRUE(n->isScheduled("k"));
+    scene->addChild(n);
+    n->removeFromParent();
+    EXPECT_FALSE(n->isScheduled("k"));
+    n->release();
+}
+
+struct TransformCase {
+    const char* name;
+    Vec2 position, anchor;
+    s2d::Size size;
+    float scaleX, scaleY, rotation;
+    bool ignoreAnchor;
+    Vec2 local, world;  // a point in the node and where it lands in the parent
+    s2d::Rect box;
+};
+
+TEST_F(NodeTree, TransformsPlaceTheAnchorAtThePosition) {
+    const TransformCase cases[] = {
+        {"anchor centre", {200, 300}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, false,
+         {0, 0}, {150, 275}, {150, 275, 100, 50}},
+        {"anchor ignored", {200, 300}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, true,
+         {0, 0}, {200, 300}, {200, 300, 100, 50}},
+        {"scaled about the anchor", {200, 300}, {0.5f, 0.5f}, {100, 50}, 2, 3, 0, false,
+         {100, 50}, {300, 375}, {100, 225, 200, 150}},
+        {"90 degrees clockwise", {200, 300}, {0.5f, 0.5f}, {100, 50}, 1, 1, 90, false,
+         {100, 25}, {200, 250}, {175, 250, 50, 100}},
+        {"180 degrees about the origin", {10, 10}, {0, 0}, {20, 10}, 1, 1, 180, false,
+         {20, 10}, {-10, 0}, {-10, 0, 20, 10}},
+        {"flipped by a negative scale", {0, 0}, {0, 0}, {20, 10}, -1, 1, 0, false,
+         {5, 5}, {-5, 5}, {-20, 0, 20, 10}},
+    };
+    for (const TransformCase& c : cases) {
+        Node* n = Node::create();
+        n->setContentSize(c.size);
+        n->setAnchorPoint(c.anchor);
+        n->setPosition(c.position);
+        n->setScale(c.scaleX, c.scaleY);
+        n->setRotation(c.rotation);
+        n->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
+        Vec2 w = n->convertToWorldSpace(c.local);
+        EXPECT_NEAR(w.x, c.world.x, 1e-3) << c.name;
+        EXPECT_NEAR(w.y, c.world.y, 1e-3) << c.name;
+        Vec2 back = n->convertToNodeSpace(c.world);
+        EXPECT_NEAR(back.x, c.local.x, 1e-3) << c.name;
+        EXPECT_NEAR(back.y, c.local.y, 1e-3) << c.name;
+        s2d::Rect b = n->getBoundingBox();
+        EXPECT_NEAR(b.origin.x, c.box.origin.x, 1e-3) << c.name;
+        EXPECT_NEAR(b.origin.y, c.box.origin.y, 1e-3) << c.name;
+        EXPECT_NEAR(b.size.width, c.box.size.width, 1e-3) << c.name;
+        EXPECT_NEAR(b.size.height, c.box.size.height, 1e-3) << c.name;
+    }
+}
+
+TEST_F(NodeTree, WorldTransformsChainThroughParentsAndFollowChanges) {
+    Node* root = Node::create();
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    root->addChild(parent);
+    parent->addChild(child);
+    parent->setPosition(100, 100);
+    parent->setScale(2);
+    child->setPosition(10, 10);
+    Vec2 w = child->convertToWorldSpace(Vec2(1, 0));
+    EXPECT_NEAR(w.x, 122, 1e-4);
+    EXPECT_NEAR(w.y, 120, 1e-4);
+    parent->setRotation(90);  // cached transforms must be refreshed
+    w = child->convertToWorldSpace(Vec2(0, 0));
+    EXPECT_NEAR(w.x, 120, 1e-4);
+    EXPECT_NEAR(w.y, 80, 1e-4);
+    child->setContentSize(s2d::Size(10, 4));
+    child->setAnchorPoint(Vec2(0.5f, 0.5f));
+    Vec2 ar = child->convertToNodeSpaceAR(child->convertToWorldSpace(Vec2(5, 2)));
+    EXPECT_NEAR(ar.x, 0, 1e-4);
+    EXPECT_NEAR(ar.y, 0, 1e-4);
+}
+
+}  // namespace
