@@ -52,7 +52,8 @@ private:
         std::vector<Action*> actions;  // null slots are removed actions (compacted later)
         std::vector<Action*> pending;  // added during update(), stepped from the next one
         bool paused = false;
-        bool listed = false;  // in order_ (false for a target that arrived during update)
+        bool listed = false;   // in order_ (false for a target that arrived during update)
+        bool touched = false;  // in touched_
     };
     Entry* find(const Node* target) const;
     void detach(Entry* e, std::size_t index);
@@ -63,8 +64,8 @@ private:
     std::vector<Entry*> withPending_;  // entries that got actions during update()
     std::vector<Action*> stopped_;     // released after the walk
     std::vector<Node*> dropped_;       // targets to release after the walk
+    std::vector<Entry*> touched_;      // entries that lost actions since the last compaction
     int blocked_ = 0;
-    bool dirty_ = false;
 };
 
 }  // namespace s2d

@@ -48,6 +48,8 @@ public:
 
     // Fingers currently down.
     std::size_t activeTouchCount() const { return touches_.size(); }
+    // The id of the finger that went down first (-1 when none is down).
+    int firstActiveTouchId() const { return touches_.empty() ? -1 : touches_.front().first; }
 
 private:
     struct Handler {

@@ -1,0 +1,388 @@
+#include "scene2d/nodes/Node.h"
+
+#include <algorithm>
+
+#include "scene2d/actions/Action.h"
+#include "scene2d/core/Log.h"
+#include "scene2d/runtime/ActionManager.h"
+#include "scene2d/runtime/Director.h"
+#include "scene2d/runtime/Scheduler.h"
+
+namespace s2d {
+
+namespace {
+uint64_t g_arrival = 0;
+
+Scheduler* scheduler() {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* actionManager() {
+    return Director::getInstance()->getActionManager();
+}
+
+// Snapshots of child lists for walks that run game code (enter/exit hooks, cleanup). One
+// stack shared by every walk: nested walks push above the outer one, so after warm-up no walk
+// allocates. Each child is retained while in the snapshot; a child that left the parent
+// meanwhile is skipped. Main thread only.
+std::vector<Node*>& snapshotStack() {
+    static std::vector<Node*> stack;
+    return stack;
+}
+
+template <class F>
+void forEachChild(const Node* parent, const std::vector<Node*>& children, F f) {
+    std::vector<Node*>& stack = snapshotStack();
+    const std::size_t base = stack.size();
+    for (Node* c : children) {
+        c->retain();
+        stack.push_back(c);
+    }
+    const std::size_t end = stack.size();
+    for (std::size_t i = base; i < end; ++i) {
+        Node* c = stack[i];
+        if (c->getParent() == parent) f(c);
+    }
+    for (std::size_t i = base; i < end; ++i) stack[i]->release();
+    stack.resize(base);
+}
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    for (Node* c : children_) {
+        c->parent_ = nullptr;
+        c->release();
+    }
+    children_.clear();
+    scheduler()->unscheduleAllForTarget(this);
+    actionManager()->removeAllActionsFromTarget(this);
+}
+
+// --- hierarchy ---
+
+void Node::addChild(Node* child) {
+    if (!child) {
+        assertLog(false, "addChild(null)");
+        return;
+    }
+    addChild(child, child->zOrder_, child->tag_);
+}
+
+void Node::addChild(Node* child, int zOrder) {
+    if (!child) {
+        assertLog(false, "addChild(null)");
+        return;
+    }
+    addChild(child, zOrder, child->tag_);
+}
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    if (!child) {
+        assertLog(false, "addChild(null)");
+        return;
+    }
+    if (child->parent_) {
+        assertLog(false, "addChild: the child already has a parent; remove it from there first");
+        return;
+    }
+    if (child == this) {
+        assertLog(false, "addChild: a node cannot be its own child");
+        return;
+    }
+    child->retain();
+    child->tag_ = tag;
+    child->parent_ = this;
+    insertChild(child, zOrder);
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int z) {
+    child->zOrder_ = z;
+    child->arrival_ = ++g_arrival;
+    // After every child of the same z: those arrived earlier.
+    auto pos = std::upper_bound(children_.begin(), children_.end(), z,
+                                [](int zz, const Node* n) { return zz < n->zOrder_; });
+    children_.insert(pos, child);
+}
+
+void Node::sortChildren() {
+    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
+    });
+}
+
+Node* Node::getChildByTag(int tag) const {
+    if (tag == kInvalidTag) {
+        assertLog(false, "getChildByTag with the invalid tag");
+        return nullptr;
+    }
+    for (Node* c : children_)
+        if (c->tag_ == tag) return c;
+    return nullptr;
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this) return;
+    RefPtr<Node> keep(child);  // alive through its exit hooks
+    if (running_ && child->running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    // The hooks may have removed it already.
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end() || child->parent_ != this) return;
+    children_.erase(it);
+    child->parent_ = nullptr;
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* c = getChildByTag(tag)) removeChild(c, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    std::vector<Node*> old;
+    old.swap(children_);
+    for (Node* c : old) {
+        if (running_ && c->running_) {
+            c->onExitTransitionDidStart();
+            c->onExit();
+        }
+        if (cleanup) c->cleanup();
+        c->parent_ = nullptr;
+        c->release();
+    }
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    if (!child || child->parent_ != this) {
+        assertLog(false, "reorderChild: not a child of this node");
+        return;
+    }
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) children_.erase(it);
+    insertChild(child, zOrder);
+}
+
+void Node::setZOrder(int z) {
+    if (parent_)
+        parent_->reorderChild(this, z);
+    else
+        zOrder_ = z;
+}
+
+// --- geometry ---
+
+float Node::getScale() const {
+    assertLog(scaleX_ == scaleY_, "getScale: the x and y scales differ; use getScaleX/Y");
+    return scaleX_;
+}
+
+AffineTransform Node::nodeToParentTransform() const {
+    if (transformDirty_) {
+        // Scale, then rotate clockwise, about the anchor; then place the anchor at the
+        // position (the origin, when the anchor is ignored for the position).
+        float r = degToRad(rotation_);
+        float cs = std::cos(r), sn = std::sin(r);
+        AffineTransform t;
+        t.a = cs * scaleX_;
+        t.b = -sn * scaleX_;
+        t.c = sn * scaleY_;
+        t.d = cs * scaleY_;
+        Vec2 anchor = getAnchorPointInPoints();
+        Vec2 pos = position_;
+        if (ignoreAnchor_) pos += anchor;
+        t.tx = pos.x - (t.a * anchor.x + t.c * anchor.y);
+        t.ty = pos.y - (t.b * anchor.x + t.d * anchor.y);
+        transform_ = t;
+        transformDirty_ = false;
+    }
+    return transform_;
+}
+
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform().concat(t);
+    return t;
+}
+
+AffineTransform Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverse();
+}
+
+Rect Node::getBoundingBox() const {
+    return nodeToParentTransform().applyToRect(Rect(Vec2(), contentSize_));
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+// --- lifecycle ---
+
+void Node::onEnter() {
+    running_ = true;
+    syncPauseState();
+    forEachChild(this, children_, [](Node* c) {
+        if (!c->running_) c->onEnter();
+    });
+}
+
+void Node::onEnterTransitionDidFinish() {
+    forEachChild(this, children_, [](Node* c) { c->onEnterTransitionDidFinish(); });
+}
+
+void Node::onExitTransitionDidStart() {
+    forEachChild(this, children_, [](Node* c) { c->onExitTransitionDidStart(); });
+}
+
+void Node::onExit() {
+    running_ = false;
+    syncPauseState();
+    forEachChild(this, children_, [](Node* c) {
+        if (c->running_) c->onExit();
+    });
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    forEachChild(this, children_, [](Node* c) { c->cleanup(); });
+}
+
+void Node::syncPauseState() {
+    if (isEffectivelyPaused()) {
+        scheduler()->pauseTarget(this);
+        actionManager()->pauseTarget(this);
+    } else {
+        scheduler()->resumeTarget(this);
+        actionManager()->resumeTarget(this);
+    }
+}
+
+void Node::pauseSchedulerAndActions() {
+    paused_ = true;
+    syncPauseState();
+}
+
+void Node::resumeSchedulerAndActions() {
+    paused_ = false;
+    syncPauseState();
+}
+
+// --- scheduling ---
+
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    scheduler()->scheduleUpdate(this, priority, isEffectivelyPaused(), [this](float dt) {
+        RefPtr<Node> keep(this);  // the update may remove this node from its parent
+        update(dt);
+    });
+}
+
+void Node::unscheduleUpdate() {
+    scheduler()->unscheduleUpdate(this);
+}
+
+void Node::update(float) {}
+
+void Node::schedule(SchedulerFunc fn, const std::string& key, float interval, unsigned repeat,
+                    float delay) {
+    if (!fn) {
+        assertLog(false, "schedule: empty function for key '" + key + "'");
+        return;
+    }
+    static_assert(kRepeatForever == Scheduler::kRepeatForever, "one meaning of forever");
+    scheduler()->schedule(
+        [this, fn = std::move(fn)](float dt) {
+            RefPtr<Node> keep(this);
+            fn(dt);
+        },
+        this, key, interval, repeat, delay, isEffectivelyPaused());
+}
+
+void Node::scheduleOnce(SchedulerFunc fn, const std::string& key, float delay) {
+    schedule(std::move(fn), key, 0, 0, delay);
+}
+
+void Node::unschedule(const std::string& key) {
+    scheduler()->unschedule(key, this);
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler()->isScheduled(key, const_cast<Node*>(this));
+}
+
+void Node::unscheduleAllSelectors() {
+    scheduler()->unscheduleAllForTarget(this);
+}
+
+// --- actions ---
+
+Action* Node::runAction(Action* action) {
+    if (!action) {
+        assertLog(false, "runAction(null)");
+        return nullptr;
+    }
+    actionManager()->addAction(action, this, isEffectivelyPaused());
+    return action;
+}
+
+void Node::stopAllActions() {
+    actionManager()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actionManager()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actionManager()->removeActionByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actionManager()->getActionByTag(tag, this);
+}
+std::size_t Node::getNumberOfRunningActions() const {
+    return actionManager()->getNumberOfRunningActionsInTarget(this);
+}
+
+// --- drawing ---
+
+void Node::visit(RenderContext& ctx, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
+    if (!visible_) return;
+    AffineTransform world = parentToWorld.concat(nodeToParentTransform());
+    uint8_t displayed = static_cast<uint8_t>((opacity_ * parentOpacity + 127) / 255);
+    uint8_t childOpacity = cascadeOpacity_ ? displayed : 255;
+    // Indexed and re-read each time: a draw that changes the list cannot break the walk.
+    ++walkDepth_;
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
+        children_[i]->visit(ctx, world, childOpacity);
+    draw(ctx, world, displayed);
+    for (; i < children_.size(); ++i) children_[i]->visit(ctx, world, childOpacity);
+    --walkDepth_;
+}
+
+void Node::draw(RenderContext&, const AffineTransform&, uint8_t) {}
+
+void Node::describe(std::vector<std::pair<std::string, std::string>>&) const {}
+
+}  // namespace s2d

@@ -1,0 +1,302 @@
+#include "scene2d/runtime/Scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "scene2d/core/Log.h"
+
+namespace s2d {
+
+struct Scheduler::Update {
+    void* target = nullptr;
+    int priority = 0;
+    uint64_t sequence = 0;
+    Func fn;
+    bool paused = false;
+    bool dead = false;
+};
+
+struct Scheduler::Timer {
+    void* target = nullptr;
+    std::string key;
+    Func fn;
+    int interval = 0;     // steps between calls (0: every step)
+    int delay = 0;        // extra steps before the first call
+    unsigned repeat = 0;  // calls after the first
+    unsigned fired = 0;   // calls so far
+    int sinceLast = 0;    // steps since scheduling or the previous call
+    int due = 1;          // steps from the previous call to the next one
+    bool paused = false;
+    bool dead = false;
+};
+
+Scheduler::Scheduler() = default;
+
+Scheduler::~Scheduler() {
+    unscheduleAll();
+    collectGarbage();
+}
+
+int Scheduler::secondsToSteps(float seconds) {
+    if (!(seconds > 0)) return 0;
+    return static_cast<int>(std::lround(static_cast<double>(seconds) * kStepsPerSecond));
+}
+
+Scheduler::TargetState* Scheduler::stateFor(void* target, bool paused) {
+    auto it = targets_.find(target);
+    if (it != targets_.end()) return &it->second;
+    TargetState& s = targets_[target];
+    s.paused = paused;
+    return &s;
+}
+
+void Scheduler::forgetIfEmpty(void* target) {
+    auto it = targets_.find(target);
+    if (it != targets_.end() && it->second.update == nullptr && it->second.timers.empty())
+        targets_.erase(it);
+}
+
+void Scheduler::killUpdate(Update* u) {
+    u->dead = true;
+    garbage_ = true;
+}
+
+void Scheduler::killTimer(Timer* t) {
+    t->dead = true;
+    garbage_ = true;
+    auto it = targets_.find(t->target);
+    if (it == targets_.end()) return;
+    auto& list = it->second.timers;
+    list.erase(std::remove(list.begin(), list.end(), t), list.end());
+    forgetIfEmpty(t->target);
+}
+
+void Scheduler::insertUpdate(Update* u) {
+    // After every entry of the same priority: those were registered earlier.
+    auto pos = std::upper_bound(updates_.begin(), updates_.end(), u->priority,
+                                [](int p, const Update* e) { return p < e->priority; });
+    updates_.insert(pos, u);
+}
+
+void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Func fn) {
+    if (!target || !fn) {
+        assertLog(false, "scheduleUpdate needs a target and a function");
+        return;
+    }
+    TargetState* s = stateFor(target, paused);
+    if (s->update) {
+        killUpdate(s->update);
+        s->update = nullptr;
+    }
+    auto* u = new Update;
+    u->target = target;
+    u->priority = priority;
+    u->sequence = ++sequence_;
+    u->fn = std::move(fn);
+    u->paused = s->paused;
+    s->update = u;
+    if (blocked_ > 0)
+        pendingUpdates_.push_back(u);
+    else
+        insertUpdate(u);
+}
+
+void Scheduler::unscheduleUpdate(void* target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end() || !it->second.update) return;
+    killUpdate(it->second.update);
+    it->second.update = nullptr;
+    forgetIfEmpty(target);
+}
+
+bool Scheduler::isUpdateScheduled(void* target) const {
+    auto it = targets_.find(target);
+    return it != targets_.end() && it->second.update != nullptr;
+}
+
+void Scheduler::schedule(Func fn, void* target, const std::string& key, float interval,
+                         unsigned repeat, float delay, bool paused) {
+    if (!target || !fn) {
+        assertLog(false, "schedule needs a target and a function (key '" + key + "')");
+        return;
+    }
+    TargetState* s = stateFor(target, paused);
+    int intervalSteps = secondsToSteps(interval);
+    for (Timer* t : s->timers) {
+        if (t->key == key) {
+            t->interval = intervalSteps;
+            t->due = std::max(1, t->fired == 0 ? t->delay + intervalSteps : intervalSteps);
+            return;
+        }
+    }
+    auto* t = new Timer;
+    t->target = target;
+    t->key = key;
+    t->fn = std::move(fn);
+    t->interval = intervalSteps;
+    t->delay = secondsToSteps(delay);
+    t->repeat = repeat;
+    t->due = std::max(1, t->delay + t->interval);
+    t->paused = s->paused;
+    s->timers.push_back(t);
+    if (blocked_ > 0)
+        pendingTimers_.push_back(t);
+    else
+        timers_.push_back(t);
+}
+
+void Scheduler::unschedule(const std::string& key, void* target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    for (Timer* t : it->second.timers) {
+        if (t->key == key) {
+            killTimer(t);
+            return;
+        }
+    }
+}
+
+bool Scheduler::isScheduled(const std::string& key, void* target) const {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return false;
+    for (const Timer* t : it->second.timers)
+        if (t->key == key) return true;
+    return false;
+}
+
+void Scheduler::unscheduleAllForTarget(void* target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    TargetState& s = it->second;
+    if (s.update) killUpdate(s.update);
+    for (Timer* t : s.timers) {
+        t->dead = true;
+        garbage_ = true;
+    }
+    targets_.erase(it);
+}
+
+void Scheduler::unscheduleAll() {
+    for (Update* u : updates_) u->dead = true;
+    for (Update* u : pendingUpdates_) u->dead = true;
+    for (Timer* t : timers_) t->dead = true;
+    for (Timer* t : pendingTimers_) t->dead = true;
+    targets_.clear();
+    garbage_ = true;
+    if (blocked_ == 0) collectGarbage();
+}
+
+void Scheduler::pauseTarget(void* target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end() || it->second.paused) return;
+    TargetState& s = it->second;
+    s.paused = true;
+    if (s.update) s.update->paused = true;
+    for (Timer* t : s.timers) t->paused = true;
+}
+
+void Scheduler::resumeTarget(void* target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end() || !it->second.paused) return;
+    TargetState& s = it->second;
+    s.paused = false;
+    if (s.update) s.update->paused = false;
+    for (Timer* t : s.timers) t->paused = false;
+}
+
+bool Scheduler::isTargetPaused(void* target) const {
+    auto it = targets_.find(target);
+    return it != targets_.end() && it->second.paused;
+}
+
+void Scheduler::update(float dt) {
+    ++blocked_;
+    // Entries added meanwhile wait in the pending lists, so the sizes are fixed here.
+    for (std::size_t i = 0, n = updates_.size(); i < n; ++i) {
+        Update* u = updates_[i];
+        if (u->dead || u->paused) continue;
+        u->fn(dt);
+    }
+    for (std::size_t i = 0, n = timers_.size(); i < n; ++i) {
+        Timer* t = timers_[i];
+        if (t->dead || t->paused) continue;
+        if (++t->sinceLast < t->due) continue;
+        float elapsed = static_cast<float>(t->sinceLast) * dt;
+        t->sinceLast = 0;
+        t->due = std::max(1, t->interval);
+        ++t->fired;
+        // Retire before the call, so the function may schedule the same key again.
+        if (t->repeat != kRepeatForever && t->fired > t->repeat) killTimer(t);
+        t->fn(elapsed);
+    }
+    --blocked_;
+    if (blocked_ == 0) {
+        for (Update* u : pendingUpdates_) {
+            if (u->dead)
+                deadUpdates_.push_back(u);
+            else
+                insertUpdate(u);
+        }
+        pendingUpdates_.clear();
+        for (Timer* t : pendingTimers_) {
+            if (t->dead)
+                deadTimers_.push_back(t);
+            else
+                timers_.push_back(t);
+        }
+        pendingTimers_.clear();
+        collectGarbage();
+    }
+}
+
+void Scheduler::collectGarbage() {
+    if (blocked_ > 0 || (!garbage_ && deadUpdates_.empty() && deadTimers_.empty())) return;
+    garbage_ = false;
+    auto splitUpdates = std::stable_partition(updates_.begin(), updates_.end(),
+                                              [](const Update* u) { return !u->dead; });
+    deadUpdates_.insert(deadUpdates_.end(), splitUpdates, updates_.end());
+    updates_.erase(splitUpdates, updates_.end());
+    auto splitTimers = std::stable_partition(timers_.begin(), timers_.end(),
+                                             [](const Timer* t) { return !t->dead; });
+    deadTimers_.insert(deadTimers_.end(), splitTimers, timers_.end());
+    timers_.erase(splitTimers, timers_.end());
+    if (blocked_ == 0) {
+        for (Update* u : pendingUpdates_)
+            if (u->dead) deadUpdates_.push_back(u);
+        pendingUpdates_.erase(std::remove_if(pendingUpdates_.begin(), pendingUpdates_.end(),
+                                             [](const Update* u) { return u->dead; }),
+                              pendingUpdates_.end());
+        for (Timer* t : pendingTimers_)
+            if (t->dead) deadTimers_.push_back(t);
+        pendingTimers_.erase(std::remove_if(pendingTimers_.begin(), pendingTimers_.end(),
+                                            [](const Timer* t) { return t->dead; }),
+                             pendingTimers_.end());
+    }
+    // Destroying a function may release objects whose destructors unschedule: take the
+    // lists out first so such calls see a consistent scheduler.
+    std::vector<Update*> updates;
+    std::vector<Timer*> timers;
+    updates.swap(deadUpdates_);
+    timers.swap(deadTimers_);
+    for (Update* u : updates) delete u;
+    for (Timer* t : timers) delete t;
+    updates.clear();
+    timers.clear();
+    if (deadUpdates_.empty()) deadUpdates_.swap(updates);  // keep the capacity
+    if (deadTimers_.empty()) deadTimers_.swap(timers);
+}
+
+std::size_t Scheduler::updateCount() const {
+    std::size_t n = 0;
+    for (const auto& kv : targets_)
+        if (kv.second.update) ++n;
+    return n;
+}
+
+std::size_t Scheduler::timerCount() const {
+    std::size_t n = 0;
+    for (const auto& kv : targets_) n += kv.second.timers.size();
+    return n;
+}
+
+}  // namespace s2d
