@@ -57,7 +57,9 @@ TEST_F(AttributeTableTest, ReadingRules) {
          "x",
          table(element(4, 4, 4) + "<!-- note -->text" + element(0, 0, 0)),
          {0, 4}},
-        {"other elements are skipped", "x", table("<a_id_9 a_id=\"9\"/><a_id_00/>" + all),
+        {"other elements are skipped",
+         "x",
+         table("<a_id_9 a_id=\"9\"/><a_id_00/>" + all),
          {0, 1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
@@ -70,19 +72,19 @@ TEST_F(AttributeTableTest, ReadingRules) {
 }
 
 TEST_F(AttributeTableTest, FirstElementOfANameWins) {
-    auto infos = load(table(element(0, 0, 0, "a_name=\"first\"") +
-                            element(0, 0, 3, "a_name=\"second\"")));
+    auto infos =
+        load(table(element(0, 0, 0, "a_name=\"first\"") + element(0, 0, 3, "a_name=\"second\"")));
     ASSERT_EQ(infos.size(), 1u);
     EXPECT_EQ(infos[0].a_name, "first");
     EXPECT_EQ(infos[0].a_style, 0);
 }
 
 TEST_F(AttributeTableTest, EveryFieldIsReadAndBadNumbersLeaveZero) {
-    auto infos = load(table(
-        "<a_id_0 a_id=\"0\" a_style=\"abc\" a_name=\"水晶加成\" a_name_pic=\"n.png\" "
-        "a_icon=\"i.png\" a_level_value_0=\"2.9\" a_level_value_type_0=\"1\" "
-        "a_level_dimond_0=\"200\" a_level_dis_0=\"一级\" a_level_value_5=\"x\" "
-        "a_level_value_type_5=\"y\" a_level_dimond_5=\"\" />"));
+    auto infos =
+        load(table("<a_id_0 a_id=\"0\" a_style=\"abc\" a_name=\"水晶加成\" a_name_pic=\"n.png\" "
+                   "a_icon=\"i.png\" a_level_value_0=\"2.9\" a_level_value_type_0=\"1\" "
+                   "a_level_dimond_0=\"200\" a_level_dis_0=\"一级\" a_level_value_5=\"x\" "
+                   "a_level_value_type_5=\"y\" a_level_dimond_5=\"\" />"));
     ASSERT_EQ(infos.size(), 1u);
     const UpgradeInfo& info = infos[0];
     EXPECT_EQ(info.a_style, 0);
@@ -107,8 +109,8 @@ TEST_F(AttributeTableTest, LevelValueLookup) {
     struct Case {
         int level, value;
     };
-    for (const Case& c : {Case{1, 1}, Case{2, -2}, Case{3, 3}, Case{4, 40}, Case{5, 0},
-                          Case{6, 66}, Case{0, -1}, Case{7, -1}, Case{-1, -1}})
+    for (const Case& c : {Case{1, 1}, Case{2, -2}, Case{3, 3}, Case{4, 40}, Case{5, 0}, Case{6, 66},
+                          Case{0, -1}, Case{7, -1}, Case{-1, -1}})
         EXPECT_EQ(Config::getLevelValue(info, c.level), c.value) << "level " << c.level;
 }
 
@@ -118,14 +120,14 @@ TEST_F(AttributeTableTest, ApplyingAValueToABase) {
         bool reported;
     };
     const std::vector<Case> cases = {
-        {0, 50, 3, 4, false},    // 3 + 150 / 100
-        {0, 100, 3, 6, false},   //
-        {0, -50, 3, 2, false},   // 3 + (-150 / 100), truncated toward zero
-        {1, 2, 3, 5, false},     //
-        {1, -3, 3, 0, false},    //
-        {2, 5, 3, -1, true},     // not a base rule
-        {7, 5, 3, -1, true},     //
-        {1, -4, 3, -1, true},    // -1 reached by arithmetic is reported too
+        {0, 50, 3, 4, false},   // 3 + 150 / 100
+        {0, 100, 3, 6, false},  //
+        {0, -50, 3, 2, false},  // 3 + (-150 / 100), truncated toward zero
+        {1, 2, 3, 5, false},    //
+        {1, -3, 3, 0, false},   //
+        {2, 5, 3, -1, true},    // not a base rule
+        {7, 5, 3, -1, true},    //
+        {1, -4, 3, -1, true},   // -1 reached by arithmetic is reported too
     };
     for (const Case& c : cases) {
         s2d::clearAssertionMessages();
@@ -164,12 +166,12 @@ TEST_F(DerivedValuesTest, RampageDuration) {
         bool reported;
     };
     const std::vector<Case> cases = {
-        {0, 3, false},   // base
-        {1, 4, false},   // 50 per cent of 3
-        {2, 5, false},   // 2.9 truncated to 2, added
-        {3, -1, true},   // value type 7: stored as it is
-        {4, 3, false},   // entry 3 is empty: + 0 per cent
-        {9, 3, false},   // beyond the table: the base
+        {0, 3, false},  // base
+        {1, 4, false},  // 50 per cent of 3
+        {2, 5, false},  // 2.9 truncated to 2, added
+        {3, -1, true},  // value type 7: stored as it is
+        {4, 3, false},  // entry 3 is empty: + 0 per cent
+        {9, 3, false},  // beyond the table: the base
     };
     for (const Case& c : cases) {
         s2d::clearAssertionMessages();
@@ -242,7 +244,9 @@ TEST_F(AttributeTableTest, ShippedTableIsComplete) {
             const UpgradeLevel& l = info.levels[static_cast<size_t>(k)];
             EXPECT_FALSE(l.a_level_dis.empty()) << i << "/" << k;
             EXPECT_GT(l.a_level_dimond, 0) << i << "/" << k;
-            if (k > 0) EXPECT_GT(l.a_level_dimond, info.levels[size_t(k - 1)].a_level_dimond);
+            if (k > 0) {
+                EXPECT_GT(l.a_level_dimond, info.levels[size_t(k - 1)].a_level_dimond);
+            }
         }
     }
     // Every level of the derived values gives a defined, growing result.

@@ -17,7 +17,8 @@ protected:
 
     // The shipped attribute table as the only data file.
     void useShippedAttributeTable() {
-        s2d::FileUtils::instance().setSearchPaths({dir_, std::string(VELK_SOURCE_DIR) + "/Resources"});
+        s2d::FileUtils::instance().setSearchPaths(
+            {dir_, std::string(VELK_SOURCE_DIR) + "/Resources"});
     }
 };
 
@@ -99,7 +100,8 @@ TEST_F(ConfigTest, SettersFlushExceptMaxHpAndRatings) {
     const std::vector<Case> cases = {
         {"updateAudioState", [&] { config()->updateAudioState(false); }, "audio_on", true},
         {"updateEffectState", [&] { config()->updateEffectState(false); }, "effect_on", true},
-        {"updatePassDiaCount", [&] { config()->updatePassDiaCount(7); }, "pass_diamond_count", true},
+        {"updatePassDiaCount", [&] { config()->updatePassDiaCount(7); }, "pass_diamond_count",
+         true},
         {"updatePassIndex", [&] { config()->updatePassIndex(4); }, "pass_index", true},
         {"updateSkillCount", [&] { config()->updateSkillCount(5); }, "skill_count", true},
         {"updateSafeCount", [&] { config()->updateSafeCount(5); }, "safe_count", true},
@@ -107,8 +109,10 @@ TEST_F(ConfigTest, SettersFlushExceptMaxHpAndRatings) {
         {"updateExtraDiamond", [&] { config()->updateExtraDiamond(15); }, "extra_diamond", true},
         {"updateGameStyle", [&] { config()->updateGameStyle(1); }, "game_style", true},
         {"updateHPMax", [&] { config()->updateHPMax(120); }, "hp_max", false},
-        {"updateLevelSuccess3", [&] { config()->updateLevelSuccess3(2); }, "level_success_3", false},
-        {"updateLevelSuccess8", [&] { config()->updateLevelSuccess8(1); }, "level_success_8", false},
+        {"updateLevelSuccess3", [&] { config()->updateLevelSuccess3(2); }, "level_success_3",
+         false},
+        {"updateLevelSuccess8", [&] { config()->updateLevelSuccess8(1); }, "level_success_8",
+         false},
     };
     for (const Case& c : cases) {
         int before = store().flushCount();
@@ -231,7 +235,8 @@ TEST_F(ConfigAudioTest, EffectsFollowTheirSwitch) {
     store().setBool("effect_on", true);
     config()->playButtonSound();
     EXPECT_EQ(nullAudio().effectsActive(), 1u);
-    EXPECT_NE(s2d::AudioEngine::instance().lastEffect().find("button_effect.ogg"), std::string::npos);
+    EXPECT_NE(s2d::AudioEngine::instance().lastEffect().find("button_effect.ogg"),
+              std::string::npos);
 
     store().setBool("effect_on", false);
     config()->pauseAllEffects();

@@ -1,7 +1,8 @@
 #pragma once
 // Shared set-up of the game tests: a fresh settings file in a temporary folder that is also
 // the only resource root, a fresh null backend (NullAudio), a reset director and an empty
-// assertion log; log lines are captured. Resources written with writeResource() are found by the file utilities.
+// assertion log; log lines are captured. Resources written with writeResource() are found by the
+// file utilities.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

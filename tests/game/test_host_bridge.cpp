@@ -50,7 +50,8 @@ TEST_F(HostBridgeTest, CallsReachTheRegisteredMethods) {
     EXPECT_EQ(getMusicEnable(), 0);
 
     ASSERT_EQ(calls_.size(), 3u);
-    EXPECT_EQ(calls_[0], (std::vector<host::HostValue>{std::string(""), std::string("确定要退出吗？")}));
+    EXPECT_EQ(calls_[0],
+              (std::vector<host::HostValue>{std::string(""), std::string("确定要退出吗？")}));
     EXPECT_EQ(calls_[1], (std::vector<host::HostValue>{int64_t{400}}));
     EXPECT_TRUE(calls_[2].empty());
 }
