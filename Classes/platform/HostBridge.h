@@ -19,6 +19,14 @@ namespace host {
 constexpr const char* kHelperClass = "com/qmvr/velkarion/VelkarionHelper";
 constexpr const char* kActivityClass = "com/qmvr/velkarion/Skyhost";
 
+// The static methods the game calls, by name.
+constexpr const char* kMethodShowExitLayer = "showExitLayer";
+constexpr const char* kMethodVibrate = "vibrate";
+constexpr const char* kMethodGetMusicEnable = "getMusicEnable";
+
+// The sound preference returned when the host has no such method (callers treat it as on).
+constexpr int kMusicEnableMissing = -10000;
+
 // Type signatures, in the host's notation.
 constexpr const char* kSigShowExitLayer = "(Ljava/lang/String;Ljava/lang/String;)V";
 constexpr const char* kSigVibrate = "(J)V";

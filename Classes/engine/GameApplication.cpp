@@ -1,0 +1,42 @@
+#include "engine/GameApplication.h"
+
+#include "engine/GameManager.h"
+#include "game/constants/Config.h"
+#include "scene2d/core/Log.h"
+#include "scene2d/runtime/Director.h"
+#include "scene2d/services/Settings.h"
+
+bool GameApplication::applicationDidFinishLaunching() {
+    // The host has attached its view: the director knows the frame size.
+    s2d::Director* director = s2d::Director::getInstance();
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, s2d::ResolutionPolicy::ShowAll);
+    s2d::Size frame = director->getFrameSize();
+    s2d::log("frameSize.width = %f", static_cast<double>(frame.width));
+    s2d::log("frameSize.height = %f", static_cast<double>(frame.height));
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+
+    Config::sharedConfig()->initGameConfig();
+    GameManager::sharedGameManager()->runSceneWithID(SCENE_UI_LOADING);
+
+    // The main menu takes the host's sound preference once per launch.
+    s2d::Settings::instance().setBool("selected_once", false);
+    s2d::Settings::instance().flush();
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    s2d::Director* director = s2d::Director::getInstance();
+    director->stopAnimation();
+    Config::sharedConfig()->pauseBackgroundMusic();
+    Config::sharedConfig()->pauseAllEffects();
+    director->pause();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    s2d::Director* director = s2d::Director::getInstance();
+    Config::sharedConfig()->resumeBackgroundMusic();
+    Config::sharedConfig()->resumeEffects();
+    director->resume();
+    director->startAnimation();
+}

@@ -1,0 +1,11 @@
+#include "game/screens/WeaponBoxScene.h"
+
+#include "game/screens/placeholder/WeaponBox.h"
+
+bool WeaponBoxScene::init() {
+    if (!s2d::Scene::init()) return false;
+    WeaponBox* layer = WeaponBox::create();
+    if (!layer) return false;
+    addChild(layer, kLayerZ);
+    return true;
+}
