@@ -174,7 +174,8 @@ TEST_F(RendererTest, AlphaAndAdditiveBlending) {
     quad(*renderer_, 0, 240, 0, 480, 800, Color4B(0, 0, 255, 128), BlendMode::Alpha);
     renderer_->endFrame();
     read();
-    EXPECT_TRUE(isColor(atDesign(100, 400), 255, 255, 0)) << "red plus green";
+    Pixel p = atDesign(100, 400);
+    EXPECT_TRUE(isColor(p, 255, 255, 0)) << "red plus green: " << p.r << "," << p.g << "," << p.b;
     EXPECT_TRUE(isColor(atDesign(400, 400), 127, 0, 128, 12)) << "half blue over red";
 }
 

@@ -16,10 +16,18 @@ SDL_BlendMode toSdl(BlendMode blend) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     // Scaled pictures are filtered; the hint applies to textures made after it.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Untextured geometry is drawn with one white texel: SDL's software renderer ignores the
+    // additive mode for plain coloured triangles, textured ones blend alike everywhere.
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white_) {
+        const uint8_t texel[4] = {255, 255, 255, 255};
+        SDL_UpdateTexture(white_, nullptr, texel, 4);
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
     for (auto& entry : textures_) SDL_DestroyTexture(entry.second);
+    if (white_) SDL_DestroyTexture(white_);
 }
 
 TextureId SdlRenderer::createTexture(const ImageData& image) {
@@ -90,24 +98,28 @@ void SdlRenderer::drawTriangles(TextureId texture, const Vertex* vertices, std::
         out.position.x = originX_ + v.x * scaleX_;
         out.position.y = originY_ + (designHeight_ - v.y) * scaleY_;
         out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
-        out.tex_coord.x = v.u;
-        out.tex_coord.y = v.v;
+        out.tex_coord.x = texture != 0 ? v.u : 0.5f;
+        out.tex_coord.y = texture != 0 ? v.v : 0.5f;
         batch_.push_back(out);
     }
 }
 
 void SdlRenderer::flush() {
     if (batch_.empty()) return;
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = white_;
     if (batchTexture_ != 0) {
         auto it = textures_.find(batchTexture_);
         if (it != textures_.end()) texture = it->second;
     }
-    // SDL takes the blend mode from the texture, or from the draw state without one.
-    if (texture)
-        SDL_SetTextureBlendMode(texture, toSdl(batchBlend_));
-    else
-        SDL_SetRenderDrawBlendMode(renderer_, toSdl(batchBlend_));
+    // SDL takes the blend mode from the texture. Some of its renderers read it only when the
+    // queued commands run, so commands already queued with the old mode go out first.
+    SDL_BlendMode mode = toSdl(batchBlend_);
+    SDL_BlendMode current = SDL_BLENDMODE_NONE;
+    if (texture && SDL_GetTextureBlendMode(texture, &current) == 0 && current != mode) {
+        SDL_RenderFlush(renderer_);
+        SDL_SetTextureBlendMode(texture, mode);
+    }
+    if (!texture) SDL_SetRenderDrawBlendMode(renderer_, mode);
     if (SDL_RenderGeometry(renderer_, texture, batch_.data(), static_cast<int>(batch_.size()),
                            nullptr, 0) != 0) {
         logOnce("sdl-render-geometry", std::string("SDL_RenderGeometry failed: ") + SDL_GetError());

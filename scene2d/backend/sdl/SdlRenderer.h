@@ -44,6 +44,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
+    SDL_Texture* white_ = nullptr;  // stands in for "no texture"
     TextureId nextId_ = 1;
     std::size_t drawCalls_ = 0;
 
