@@ -1,0 +1,40 @@
+#pragma once
+// The desktop side of the host bridge: the quit question as a modal yes/no message box,
+// vibration as a rumble of the first game controller, and the sound preference from the
+// command line. Registers its methods on construction and removes them on destruction.
+// Main thread only.
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+class DesktopBridge {
+public:
+    // The quit question: true for yes. The default shows an SDL message box over `window`.
+    using Ask = std::function<bool(const std::string& title, const std::string& message)>;
+
+    DesktopBridge(SDL_Window* window, bool soundOn);
+    ~DesktopBridge();
+    DesktopBridge(const DesktopBridge&) = delete;
+    DesktopBridge& operator=(const DesktopBridge&) = delete;
+
+    // Replaces the message box (tests).
+    void setAsk(Ask ask) { ask_ = std::move(ask); }
+    // True once after the quit question was answered: the loop was blocked meanwhile and
+    // must not catch up on the time it lost.
+    bool takeModalReturned();
+    // Milliseconds of the last vibration asked for (0 before any), whether or not a
+    // controller took it.
+    long long lastVibrationMs() const { return lastVibrationMs_; }
+
+private:
+    bool askWithMessageBox(const std::string& title, const std::string& message);
+    void vibrate(long long ms);
+
+    SDL_Window* window_;
+    bool soundOn_;
+    Ask ask_;
+    bool modalReturned_ = false;
+    long long lastVibrationMs_ = 0;
+    SDL_GameController* controller_ = nullptr;
+};

@@ -1,0 +1,156 @@
+#include "scene2d/backend/sdl/SdlRenderer.h"
+
+#include <cstring>
+
+#include "scene2d/core/Log.h"
+
+namespace s2d {
+namespace sdl {
+
+namespace {
+SDL_BlendMode toSdl(BlendMode blend) {
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    // Scaled pictures are filtered; the hint applies to textures made after it.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Untextured geometry is drawn with one white texel: SDL's software renderer ignores the
+    // additive mode for plain coloured triangles, textured ones blend alike everywhere.
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white_) {
+        const uint8_t texel[4] = {255, 255, 255, 255};
+        SDL_UpdateTexture(white_, nullptr, texel, 4);
+    }
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& entry : textures_) SDL_DestroyTexture(entry.second);
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+TextureId SdlRenderer::createTexture(const ImageData& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
+        assertLog(false, "createTexture: the image is empty or its pixels are short");
+        return 0;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!texture) {
+        logLevel(LogLevel::Error, "SDL_CreateTexture %dx%d failed: %s", image.width, image.height,
+                 SDL_GetError());
+        return 0;
+    }
+    SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    TextureId id = nextId_++;
+    textures_[id] = texture;
+    return id;
+}
+
+void SdlRenderer::destroyTexture(TextureId id) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    // A batch still waiting for this texture is drawn first.
+    if (!batch_.empty() && batchTexture_ == id) flush();
+    SDL_DestroyTexture(it->second);
+    textures_.erase(it);
+}
+
+void SdlRenderer::beginFrame(const Rect& viewportPx, const Size& designSize) {
+    drawCalls_ = 0;
+    batch_.clear();
+    originX_ = viewportPx.origin.x;
+    originY_ = viewportPx.origin.y;
+    scaleX_ = designSize.width > 0 ? viewportPx.size.width / designSize.width : 1.0f;
+    scaleY_ = designSize.height > 0 ? viewportPx.size.height / designSize.height : 1.0f;
+    designHeight_ = designSize.height;
+
+    // The whole target black (the letterbox), then nothing drawn outside the design area.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect clip{static_cast<int>(viewportPx.origin.x + 0.5f),
+                  static_cast<int>(viewportPx.origin.y + 0.5f),
+                  static_cast<int>(viewportPx.size.width + 0.5f),
+                  static_cast<int>(viewportPx.size.height + 0.5f)};
+    if (clip.w > 0 && clip.h > 0) SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SdlRenderer::drawTriangles(TextureId texture, const Vertex* vertices, std::size_t count,
+                                BlendMode blend) {
+    if (count == 0) return;
+    assertLog(count % 3 == 0, "drawTriangles: the vertex count must be a multiple of 3");
+    if (texture != 0 && textures_.find(texture) == textures_.end()) {
+        logOnce("sdl-renderer-unknown-texture",
+                "drawTriangles: a texture that was destroyed or never made is drawn as untextured");
+        texture = 0;
+    }
+    if (!batch_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    std::size_t whole = count - count % 3;
+    for (std::size_t i = 0; i < whole; ++i) {
+        const Vertex& v = vertices[i];
+        SDL_Vertex out;
+        out.position.x = originX_ + v.x * scaleX_;
+        out.position.y = originY_ + (designHeight_ - v.y) * scaleY_;
+        out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        out.tex_coord.x = texture != 0 ? v.u : 0.5f;
+        out.tex_coord.y = texture != 0 ? v.v : 0.5f;
+        batch_.push_back(out);
+    }
+}
+
+void SdlRenderer::flush() {
+    if (batch_.empty()) return;
+    SDL_Texture* texture = white_;
+    if (batchTexture_ != 0) {
+        auto it = textures_.find(batchTexture_);
+        if (it != textures_.end()) texture = it->second;
+    }
+    // SDL takes the blend mode from the texture. Some of its renderers read it only when the
+    // queued commands run, so commands already queued with the old mode go out first.
+    SDL_BlendMode mode = toSdl(batchBlend_);
+    SDL_BlendMode current = SDL_BLENDMODE_NONE;
+    if (texture && SDL_GetTextureBlendMode(texture, &current) == 0 && current != mode) {
+        SDL_RenderFlush(renderer_);
+        SDL_SetTextureBlendMode(texture, mode);
+    }
+    if (!texture) SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (SDL_RenderGeometry(renderer_, texture, batch_.data(), static_cast<int>(batch_.size()),
+                           nullptr, 0) != 0) {
+        logOnce("sdl-render-geometry", std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+    }
+    ++drawCalls_;
+    batch_.clear();
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::present() {
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::readPixels(ImageData& out) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) !=
+        0) {
+        logLevel(LogLevel::Error, "SDL_RenderReadPixels failed: %s", SDL_GetError());
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba = std::move(pixels);
+    return true;
+}
+
+}  // namespace sdl
+}  // namespace s2d
