@@ -1,5 +1,6 @@
 #include "hosts/headless/Driver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -256,9 +257,12 @@ void Driver::cmdSeconds(const std::vector<std::string>& args) {
     // Up to about three years of game time: enough for any script, far from overflow.
     if (args.size() != 1 || !parseNumber(args[0], s) || s < 0 || s > 1e8)
         return badCommand("usage: seconds S (S >= 0)");
-    // 1.1 * 60 is 66.00000000000001 in doubles: that is 66 steps, not 67.
-    double steps = std::ceil(s * 60.0 - 1e-6);
-    advance(steps > 0 ? static_cast<uint64_t>(steps) : 0);
+    // 1.1 * 60 is 66.00000000000001 in doubles: that is 66 steps, not 67. A product within
+    // rounding noise of a whole number is that number; anything else rounds up.
+    double x = s * 60.0;
+    double whole = std::round(x);
+    double steps = std::fabs(x - whole) <= 1e-9 * std::max(1.0, x) ? whole : std::ceil(x);
+    advance(static_cast<uint64_t>(steps));
 }
 
 void Driver::cmdTouch(const std::vector<std::string>& args) {
