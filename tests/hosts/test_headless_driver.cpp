@@ -2,6 +2,8 @@
 // dump and hash over a small scene built here, and the exit status.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
