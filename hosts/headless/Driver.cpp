@@ -1,0 +1,429 @@
+#include "hosts/headless/Driver.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <istream>
+#include <sstream>
+
+#include "Classes/engine/GameManager.h"
+#include "Classes/platform/HostBridge.h"
+#include "hosts/headless/SettingValue.h"
+#include "scene2d/core/Geometry.h"
+#include "scene2d/nodes/Node.h"
+#include "scene2d/nodes/Scene.h"
+#include "scene2d/runtime/Application.h"
+#include "scene2d/runtime/Director.h"
+#include "scene2d/runtime/KeypadDispatcher.h"
+#include "scene2d/runtime/TouchDispatcher.h"
+#include "scene2d/services/Settings.h"
+
+namespace headless {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The one finger a script drives.
+constexpr int kFinger = 0;
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::string text = line.substr(0, line.find('#'));
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// A whole non-negative decimal count ("12"; no sign, no blanks).
+bool parseCount(const std::string& s, uint64_t& out) {
+    if (s.empty() || s.size() > 18) return false;
+    uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    out = v;
+    return true;
+}
+
+bool parseInt(const std::string& s, int& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// A finite decimal number ("12", "-3.5").
+bool parseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+// Dumped and hashed coordinates are rounded to 1/1000 so float noise does not show.
+double rounded(float v) {
+    return std::round(static_cast<double>(v) * 1000.0) / 1000.0 + 0.0;
+}
+
+// FNV-1a, 64 bits.
+class Fnv1a {
+public:
+    void bytes(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) {
+            h_ ^= p[i];
+            h_ *= 0x100000001b3ULL;
+        }
+    }
+    // Little-endian whatever the machine, so hashes compare across machines.
+    void integer(int64_t v) {
+        auto u = static_cast<uint64_t>(v);
+        unsigned char b[8];
+        for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(u >> (8 * i));
+        bytes(b, sizeof b);
+    }
+    // Length first, so "ab"+"c" and "a"+"bc" differ.
+    void text(const std::string& s) {
+        integer(static_cast<int64_t>(s.size()));
+        bytes(s.data(), s.size());
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_ = 0xcbf29ce484222325ULL;
+};
+
+void hashTree(Fnv1a& h, const s2d::Node* node) {
+    h.text(node->className());
+    h.integer(node->getTag());
+    h.integer(std::llround(static_cast<double>(node->getPositionX()) * 1000.0));
+    h.integer(std::llround(static_cast<double>(node->getPositionY()) * 1000.0));
+    h.integer(node->isVisible() ? 1 : 0);
+    // Copy: the walk must not see the tree change under it.
+    std::vector<s2d::Node*> children = node->getChildren();
+    h.integer(static_cast<int64_t>(children.size()));
+    for (const s2d::Node* child : children) hashTree(h, child);
+}
+
+std::string joinUsage(const char* prefix, const std::vector<std::string>& args) {
+    std::string s = prefix;
+    for (const auto& a : args) s += " " + a;
+    return s;
+}
+
+}  // namespace
+
+const std::vector<Driver::Command>& Driver::commands() {
+    // One entry per command; `battle` and `autopilot` join here when the battle lands.
+    static const std::vector<Command> table = {
+        {"frames", "frames N", &Driver::cmdFrames},
+        {"seconds", "seconds S", &Driver::cmdSeconds},
+        {"touch", "touch down|move|up X Y", &Driver::cmdTouch},
+        {"key", "key back|menu", &Driver::cmdKey},
+        {"host", "host [quit yes|no | music 0|1|none]", &Driver::cmdHost},
+        {"background", "background", &Driver::cmdBackground},
+        {"foreground", "foreground", &Driver::cmdForeground},
+        {"dump", "dump [TAG/TAG/...]", &Driver::cmdDump},
+        {"scene", "scene", &Driver::cmdScene},
+        {"get", "get KEY", &Driver::cmdGet},
+        {"set", "set KEY true|false|INTEGER", &Driver::cmdSet},
+        {"hash", "hash", &Driver::cmdHash},
+        {"quit", "quit", &Driver::cmdQuit},
+    };
+    return table;
+}
+
+Driver::Driver() {
+    auto& registry = host::HostRegistry::instance();
+    registry.registerStatic(host::kHelperClass, "showExitLayer", host::kSigShowExitLayer,
+                            [this](const std::vector<host::HostValue>&) -> host::HostValue {
+                                ++host_.questionsAsked;
+                                host_.questionPending = true;
+                                return {};
+                            });
+    registry.registerStatic(host::kActivityClass, "vibrate", host::kSigVibrate,
+                            [this](const std::vector<host::HostValue>& args) -> host::HostValue {
+                                ++host_.vibrations;
+                                host_.lastVibrationMs = 0;
+                                if (!args.empty() && std::holds_alternative<int64_t>(args[0]))
+                                    host_.lastVibrationMs = std::get<int64_t>(args[0]);
+                                return {};
+                            });
+    registerMusic();
+}
+
+Driver::~Driver() {
+    auto& registry = host::HostRegistry::instance();
+    registry.unregister(host::kHelperClass, "showExitLayer", host::kSigShowExitLayer);
+    registry.unregister(host::kActivityClass, "vibrate", host::kSigVibrate);
+    registry.unregister(host::kActivityClass, "getMusicEnable", host::kSigGetMusicEnable);
+}
+
+void Driver::registerMusic() {
+    auto& registry = host::HostRegistry::instance();
+    if (!host_.musicOffered) {
+        registry.unregister(host::kActivityClass, "getMusicEnable", host::kSigGetMusicEnable);
+        return;
+    }
+    registry.registerStatic(host::kActivityClass, "getMusicEnable", host::kSigGetMusicEnable,
+                            [this](const std::vector<host::HostValue>&) -> host::HostValue {
+                                return static_cast<int64_t>(host_.musicValue);
+                            });
+}
+
+bool Driver::feed(const std::string& line) {
+    if (finished_) return false;
+    std::vector<std::string> words = splitWords(line);
+    if (words.empty()) return true;
+    const Command* command = nullptr;
+    for (const Command& c : commands())
+        if (words[0] == c.name) command = &c;
+    if (!command) {
+        badCommand("unknown command: " +
+                   joinUsage(words[0].c_str(), {words.begin() + 1, words.end()}));
+        return true;
+    }
+    current_ = command;
+    words.erase(words.begin());
+    (this->*command->handler)(words);
+    current_ = nullptr;
+    if (!finished_ && s2d::Director::getInstance()->isEnded()) {
+        finished_ = true;
+        directorEnded_ = true;
+    }
+    return !finished_;
+}
+
+int Driver::run(std::istream& in) {
+    for (std::string line; !finished_ && std::getline(in, line);) feed(line);
+    finished_ = true;  // the end of the input is a quit
+    return exitStatus();
+}
+
+void Driver::answer(const Json& object) {
+    std::string line = object.dump(-1, ' ', false, Json::error_handler_t::replace);
+    answers_.push_back(line);
+    if (sink_) sink_(line);
+}
+
+void Driver::error(const std::string& message) {
+    answer(Json{{"error", message}});
+}
+
+void Driver::badCommand(const std::string& message) {
+    ++badCommands_;
+    error(message);
+}
+
+void Driver::answerPendingQuestion() {
+    if (!host_.questionPending) return;
+    host_.questionPending = false;
+    ++host_.questionsAnswered;
+    host::HostEnv env;
+    host::HostClass cls;
+    if (host_.quitAnswerYes)
+        nativeExitApp(&env, &cls);
+    else
+        nativeCancelExit(&env, &cls);
+}
+
+void Driver::advance(uint64_t steps) {
+    s2d::Director* director = s2d::Director::getInstance();
+    for (uint64_t i = 0; i < steps; ++i) {
+        answerPendingQuestion();
+        if (director->isEnded()) break;
+        // A stopped frame loop (the game in the background) lets the frame pass unstepped.
+        if (director->isAnimating()) director->step();
+        if (director->isEnded()) break;
+    }
+}
+
+void Driver::cmdFrames(const std::vector<std::string>& args) {
+    uint64_t n = 0;
+    if (args.size() != 1 || !parseCount(args[0], n)) return badCommand("usage: frames N");
+    advance(n);
+}
+
+void Driver::cmdSeconds(const std::vector<std::string>& args) {
+    double s = 0;
+    // Up to about three years of game time: enough for any script, far from overflow.
+    if (args.size() != 1 || !parseNumber(args[0], s) || s < 0 || s > 1e8)
+        return badCommand("usage: seconds S (S >= 0)");
+    // 1.1 * 60 is 66.00000000000001 in doubles: that is 66 steps, not 67. A product within
+    // rounding noise of a whole number is that number; anything else rounds up.
+    double x = s * 60.0;
+    double whole = std::round(x);
+    double steps = std::fabs(x - whole) <= 1e-9 * std::max(1.0, x) ? whole : std::ceil(x);
+    advance(static_cast<uint64_t>(steps));
+}
+
+void Driver::cmdTouch(const std::vector<std::string>& args) {
+    double x = 0, y = 0;
+    if (args.size() != 3 || !parseNumber(args[1], x) || !parseNumber(args[2], y))
+        return badCommand(std::string("usage: ") + current_->usage);
+    s2d::TouchDispatcher* touches = s2d::Director::getInstance()->getTouchDispatcher();
+    s2d::Vec2 at(static_cast<float>(x), static_cast<float>(y));
+    if (args[0] == "down")
+        touches->touchBegan(kFinger, at);
+    else if (args[0] == "move")
+        touches->touchMoved(kFinger, at);
+    else if (args[0] == "up")
+        touches->touchEnded(kFinger, at);
+    else
+        badCommand(std::string("usage: ") + current_->usage);
+}
+
+void Driver::cmdKey(const std::vector<std::string>& args) {
+    s2d::KeypadDispatcher* keys = s2d::Director::getInstance()->getKeypadDispatcher();
+    if (args.size() == 1 && args[0] == "back")
+        keys->keyBack();
+    else if (args.size() == 1 && args[0] == "menu")
+        keys->keyMenu();
+    else
+        badCommand(std::string("usage: ") + current_->usage);
+}
+
+void Driver::cmdHost(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        Json state = {{"quit", host_.quitAnswerYes ? "yes" : "no"},
+                      {"questions", host_.questionsAsked},
+                      {"answered", host_.questionsAnswered},
+                      {"music", host_.musicOffered ? Json(host_.musicValue) : Json("none")},
+                      {"vibrations", host_.vibrations},
+                      {"last_vibration", host_.lastVibrationMs}};
+        return answer(Json{{"host", state}});
+    }
+    if (args.size() == 2 && args[0] == "quit" && (args[1] == "yes" || args[1] == "no")) {
+        host_.quitAnswerYes = args[1] == "yes";
+        return;
+    }
+    if (args.size() == 2 && args[0] == "music" &&
+        (args[1] == "0" || args[1] == "1" || args[1] == "none")) {
+        host_.musicOffered = args[1] != "none";
+        host_.musicValue = args[1] == "0" ? 0 : 1;
+        registerMusic();
+        return;
+    }
+    badCommand(std::string("usage: ") + current_->usage);
+}
+
+void Driver::cmdBackground(const std::vector<std::string>& args) {
+    if (!args.empty()) return badCommand("usage: background");
+    if (s2d::Application* app = s2d::Application::getInstance())
+        app->applicationDidEnterBackground();
+    else
+        error("no application is running");
+}
+
+void Driver::cmdForeground(const std::vector<std::string>& args) {
+    if (!args.empty()) return badCommand("usage: foreground");
+    if (s2d::Application* app = s2d::Application::getInstance())
+        app->applicationWillEnterForeground();
+    else
+        error("no application is running");
+}
+
+void Driver::cmdDump(const std::vector<std::string>& args) {
+    if (args.size() > 1) return badCommand(std::string("usage: ") + current_->usage);
+    std::vector<int> tags;
+    if (!args.empty()) {
+        std::istringstream path(args[0]);
+        for (std::string part; std::getline(path, part, '/');) {
+            int tag = 0;
+            if (!parseInt(part, tag)) return badCommand("bad tag path: " + args[0]);
+            tags.push_back(tag);
+        }
+        if (tags.empty() || args[0].back() == '/') return badCommand("bad tag path: " + args[0]);
+    }
+    const s2d::Node* node = s2d::Director::getInstance()->getRunningScene();
+    if (!node) return error("no running scene");
+    for (int tag : tags) {
+        node = node->getChildByTag(tag);
+        if (!node) return error("no node at tag path " + args[0]);
+    }
+    answer(Json{{"dump", dumpNode(node)}});
+}
+
+Json Driver::dumpNode(const s2d::Node* node) {
+    Json j;
+    j["class"] = node->className();
+    j["tag"] = node->getTag();
+    j["z"] = node->getZOrder();
+    j["x"] = rounded(node->getPositionX());
+    j["y"] = rounded(node->getPositionY());
+    j["anchor"] = {rounded(node->getAnchorPoint().x), rounded(node->getAnchorPoint().y)};
+    j["size"] = {rounded(node->getContentSize().width), rounded(node->getContentSize().height)};
+    j["scale"] = {rounded(node->getScaleX()), rounded(node->getScaleY())};
+    j["rotation"] = rounded(node->getRotation());
+    j["visible"] = node->isVisible();
+    j["opacity"] = static_cast<int>(node->getOpacity());
+    std::vector<std::pair<std::string, std::string>> fields;
+    node->describe(fields);
+    for (const auto& [name, value] : fields) j[name] = value;
+    Json children = Json::array();
+    std::vector<s2d::Node*> copy = node->getChildren();
+    for (const s2d::Node* child : copy) children.push_back(dumpNode(child));
+    j["children"] = std::move(children);
+    return j;
+}
+
+void Driver::cmdScene(const std::vector<std::string>& args) {
+    if (!args.empty()) return badCommand("usage: scene");
+    answer(Json{{"scene", static_cast<int>(GameManager::sharedGameManager()->getCurrentScene())}});
+}
+
+void Driver::cmdGet(const std::vector<std::string>& args) {
+    if (args.size() != 1) return badCommand(std::string("usage: ") + current_->usage);
+    answer(Json{{"key", args[0]}, {"value", readSetting(args[0])}});
+}
+
+void Driver::cmdSet(const std::vector<std::string>& args) {
+    if (args.size() != 2) return badCommand(std::string("usage: ") + current_->usage);
+    s2d::Settings& settings = s2d::Settings::instance();
+    int number = 0;
+    if (args[1] == "true" || args[1] == "false")
+        settings.setBool(args[0], args[1] == "true");
+    else if (parseInt(args[1], number))
+        settings.setInt(args[0], number);
+    else
+        return badCommand(std::string("usage: ") + current_->usage);
+    // The game flushes every change it makes; a script's change is kept the same way.
+    if (!settings.flush()) error("the settings file could not be written: " + settings.path());
+}
+
+void Driver::cmdHash(const std::vector<std::string>& args) {
+    if (!args.empty()) return badCommand("usage: hash");
+    answer(Json{{"hash", stateHash()}});
+}
+
+std::string Driver::stateHash() {
+    Fnv1a h;
+    if (const s2d::Node* scene = s2d::Director::getInstance()->getRunningScene())
+        hashTree(h, scene);
+    else
+        h.text("no scene");
+    for (const auto& [key, value] : s2d::Settings::instance().values()) {
+        h.text(key);
+        h.text(value);
+    }
+    static const char* digits = "0123456789abcdef";
+    std::string hex(16, '0');
+    uint64_t v = h.value();
+    for (int i = 15; i >= 0; --i, v >>= 4) hex[static_cast<std::size_t>(i)] = digits[v & 0xF];
+    return hex;
+}
+
+void Driver::cmdQuit(const std::vector<std::string>& args) {
+    if (!args.empty()) return badCommand("usage: quit");
+    finished_ = true;
+}
+
+}  // namespace headless

@@ -1,0 +1,49 @@
+#pragma once
+// The game as the headless host runs it: options from the command line, then the set-up a
+// device would do (backend, resource folder, settings file, random seed, 480 x 800 frame) and
+// the launch of the game's application object. Main thread only; one at a time per process.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class GameApplication;
+
+namespace headless {
+
+struct HeadlessOptions {
+    static constexpr uint64_t kDefaultSeed = 20130101;
+    std::string resources;  // empty: defaultResourcesDir()
+    std::string settings;   // empty: the store's default path
+    uint64_t seed = kDefaultSeed;
+    std::string script;  // empty: standard input
+    bool help = false;
+};
+
+// Reads the command line (argv[0] is the program). Returns false and says why in `error` for an
+// unknown option or a missing or bad value.
+bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::string& error);
+
+// "Resources" beside the running executable when that folder exists, else "build/Resources"
+// under the working folder.
+std::string defaultResourcesDir();
+
+class HeadlessGame {
+public:
+    // Sets everything up and launches the game (its first scene is requested, not stepped).
+    explicit HeadlessGame(const HeadlessOptions& options);
+    // Drops the running scene and the director's state, then the application object.
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // What applicationDidFinishLaunching() answered.
+    bool launched() const { return launched_; }
+    const std::string& resourcesDir() const { return resources_; }
+
+private:
+    std::unique_ptr<GameApplication> app_;
+    std::string resources_;
+    bool launched_ = false;
+};
+
+}  // namespace headless

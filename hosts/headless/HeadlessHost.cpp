@@ -1,0 +1,99 @@
+// The headless host's process entry: options, the game, and the driver over the script.
+#include "hosts/headless/HeadlessHost.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "hosts/headless/Driver.h"
+#include "hosts/headless/HeadlessGame.h"
+
+namespace {
+
+const char* const kHelp = R"(velkarion --headless: the scripted driver (no window, no sound)
+
+Usage: velkarion --headless [--resources DIR] [--settings FILE] [--seed N] [--script FILE]
+
+  --resources DIR   the content folder (default: Resources beside the program, else
+                    build/Resources)
+  --settings FILE   the settings file (default: the player's usual one)
+  --seed N          the random seed (default 20130101); same seed + same script = same game
+  --script FILE     read the commands from FILE instead of standard input
+  --help            this text
+
+Commands, one per line; '#' starts a comment, blank lines are skipped. Commands that report
+answer with one JSON object on one line of standard output; the others answer nothing unless
+they fail. Log lines go to standard error.
+
+  frames N                 advance N logic steps (60 per second). While the game is in the
+                           background the frames pass without a logic step.
+  seconds S                advance ceil(S * 60) steps
+  touch down|move|up X Y   finger 0, design coordinates (480 x 800, origin bottom-left)
+  key back | key menu      the two keys
+  host quit yes|no         how the host answers the quit question from now on (default no);
+                           a question is answered at the next step
+  host music 0|1|none      the host's sound preference; none: the host has no such method
+                           (the default)
+  host                     {"host":{"quit":..,"questions":..,"answered":..,"music":..,
+                           "vibrations":..,"last_vibration":..}}  what the host has seen
+  background | foreground  the application going to the background and coming back
+  dump [TAG/TAG/...]       {"dump":{node}}: the running scene's tree, or the subtree at that
+                           path of child tags; a node is {"class","tag","z","x","y",
+                           "anchor":[ax,ay],"size":[w,h],"scale":[sx,sy],"rotation",
+                           "visible","opacity", picture/frame/text when it has them,
+                           "children":[...]}; numbers are rounded to 1/1000
+  scene                    {"scene":N}  the scene identifier the game asked for last
+  get KEY                  {"key":KEY,"value":V}  a bool or an integer; the game's default
+                           when the file does not hold the key yet; null for a key the game
+                           does not use and the file does not hold
+  set KEY true|false|INT   writes the value (and the file); answers nothing
+  hash                     {"hash":"16 hex digits"}  FNV-1a 64 of every node of the running
+                           scene in tree order (class, tag, position to 1/1000, visibility)
+                           and of every settings key and value
+  quit                     end (also the end of the input)
+
+Errors answer {"error":"..."}. An unknown command, or a command with bad arguments, also makes
+the exit status 2; otherwise it is 0. When the game ends itself (the host said yes to the quit
+question) nothing more is read or answered, and the status is the same.
+)";
+
+}  // namespace
+
+int runHeadless(int argc, char** argv) {
+    headless::HeadlessOptions options;
+    std::string error;
+    if (!headless::parseHeadlessOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "velkarion: %s (see --headless --help)\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (!options.script.empty()) {
+        file.open(options.script);
+        if (!file) {
+            std::fprintf(stderr, "velkarion: cannot read the script '%s'\n",
+                         options.script.c_str());
+            return 2;
+        }
+        in = &file;
+    }
+
+    // The host's methods are in place before the game starts asking for them.
+    headless::Driver driver;
+    driver.setAnswerSink([](const std::string& line) {
+        std::fputs(line.c_str(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    });
+    headless::HeadlessGame game(options);
+    if (!game.launched()) {
+        std::fputs("velkarion: the game did not start\n", stderr);
+        return 1;
+    }
+    return driver.run(*in);
+}

@@ -1,0 +1,104 @@
+// The built program with --headless: scripts on standard input or from a file, its answers on
+// standard output and its exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Outcome {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+// Runs the program through the shell with `args`, standard input from `input` (written to a
+// file first), standard error dropped.
+Outcome runProgram(const testsupport::TempDir& dir, const std::string& args,
+                   const std::string& input = "") {
+    std::string in = dir.file("input.txt");
+    EXPECT_TRUE(dir.write("input.txt", input));
+    std::string command = std::string("SDL_AUDIODRIVER=dummy '") + VELK_BINARY_DIR +
+                          "/velkarion' --headless " + args + " < '" + in + "' 2>/dev/null";
+    Outcome out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::string line;
+    for (int c; (c = std::fgetc(pipe)) != EOF;) {
+        if (c == '\n') {
+            out.lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    if (!line.empty()) out.lines.push_back(line);
+    int raw = pclose(pipe);
+    out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+std::string gameArgs(const testsupport::TempDir& dir) {
+    return std::string("--resources '") + VELK_RESOURCES_DIR + "' --settings '" +
+           dir.file("settings.xml") + "'";
+}
+
+TEST(HeadlessProgram, FreshStartAnswersSceneAndProgress) {
+    testsupport::TempDir dir;
+    Outcome out = runProgram(dir, gameArgs(dir),
+                             "frames 1\nscene\nget diamond_count\nget open_pass_0\nquit\n");
+    EXPECT_EQ(out.status, 0);
+    ASSERT_EQ(out.lines.size(), 3u);
+    EXPECT_EQ(json::parse(out.lines[0]), json::parse(R"({"scene":5})"));
+    EXPECT_EQ(json::parse(out.lines[1]), json::parse(R"({"key":"diamond_count","value":500})"));
+    EXPECT_EQ(json::parse(out.lines[2]), json::parse(R"({"key":"open_pass_0","value":true})"));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("settings.xml")))
+        << "the start-up writes the progress file";
+}
+
+TEST(HeadlessProgram, UnknownCommandAnswersAnErrorAndExitsTwo) {
+    testsupport::TempDir dir;
+    Outcome out = runProgram(dir, gameArgs(dir), "frames 1\njump 3\nscene\n");
+    EXPECT_EQ(out.status, 2);
+    ASSERT_EQ(out.lines.size(), 2u);
+    EXPECT_EQ(json::parse(out.lines[0]), json::parse(R"({"error":"unknown command: jump 3"})"));
+    EXPECT_TRUE(json::parse(out.lines[1]).contains("scene")) << "the script goes on after it";
+}
+
+TEST(HeadlessProgram, SameSeedAndScriptGiveTheSameHash) {
+    testsupport::TempDir first, second;
+    std::string script = std::string("--script '") + VELK_SOURCE_DIR +
+                         "/tests/hosts/scripts/menu_walk.txt' --seed 7";
+    Outcome a = runProgram(first, gameArgs(first) + " " + script);
+    Outcome b = runProgram(second, gameArgs(second) + " " + script);
+    EXPECT_EQ(a.status, 0);
+    ASSERT_EQ(a.lines.size(), 3u);
+    EXPECT_EQ(a.lines, b.lines) << "hashes and the dump agree line for line";
+    EXPECT_TRUE(json::parse(a.lines[0]).contains("hash"));
+    EXPECT_TRUE(json::parse(a.lines[1]).contains("dump"));
+}
+
+TEST(HeadlessProgram, HelpAndBadOptions) {
+    testsupport::TempDir dir;
+    Outcome help = runProgram(dir, "--help");
+    EXPECT_EQ(help.status, 0);
+    std::string text;
+    for (const auto& l : help.lines) text += l + "\n";
+    for (const char* word : {"frames N", "host quit yes|no", "dump [TAG/TAG/...]", "get KEY",
+                             "set KEY", "hash", "exit status 2"})
+        EXPECT_NE(text.find(word), std::string::npos) << word;
+
+    EXPECT_EQ(runProgram(dir, "--seed x").status, 2);
+    EXPECT_EQ(runProgram(dir, "--script '" + dir.file("missing.txt") + "'").status, 2);
+}
+
+}  // namespace
