@@ -1,0 +1,53 @@
+#pragma once
+// Reader of a bullet file (root "Bullets", one "bullet_id_%d" element per definition, all
+// data in attributes): "scripts/enemy_bs.d" for every enemy, "scripts/player_bs_%d.d" per
+// plane type. The text is parsed once when the reader is made. Main thread.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/gameplay/BulletType.h"
+#include "game/gameplay/EnemyParams.h"
+
+class TiXmlDocument;
+class TiXmlElement;
+
+class BulletReader {
+public:
+    static constexpr const char* kEnemyFileName = "scripts/enemy_bs.d";
+    static constexpr int kPlayerDefinitionCount = 8;  // ids 0..7, record i is definition i
+
+    // "scripts/player_bs_%d.d" with the plane type.
+    static std::string playerFileName(int planeType);
+    // Reads a file's text through the file utilities; false (and empty text) when missing.
+    static bool readFile(const std::string& name, std::string* out);
+
+    // `source` names the file in log lines. Text that is not XML or has no "Bullets" root
+    // reads as a file without definitions.
+    BulletReader(const std::string& document, const std::string& source);
+    ~BulletReader();
+    BulletReader(const BulletReader&) = delete;
+    BulletReader& operator=(const BulletReader&) = delete;
+
+    bool hasRoot() const { return root_ != nullptr; }
+    // The first element named exactly "bullet_id_%d" with `id`, in document order; later
+    // duplicates are not looked at. False (and *out untouched) when there is none.
+    bool find(int id, BulletType* out) const;
+    // Appends the definition to `list`; appends nothing for an id the file lacks.
+    void initBulletWithXml(int id, std::vector<BulletType>* list) const;
+
+    // One definition per slot 0..9 from the enemy's bullet ids: entry i belongs to slot i.
+    // A slot whose id the file lacks gets an empty definition (and a log line), so the
+    // later slots keep their places.
+    std::vector<BulletType> readEnemySlots(const EnemyParams_1& enemy) const;
+    // Definitions 0..7 of a plane, entry i is definition i; a missing one is empty (logged).
+    std::vector<BulletType> readPlayerDefinitions() const;
+
+private:
+    static void fill(const TiXmlElement* e, BulletType* b);
+    BulletType definitionOrEmpty(int id, const char* user) const;
+
+    std::unique_ptr<TiXmlDocument> doc_;
+    const TiXmlElement* root_ = nullptr;  // inside doc_
+    std::string source_;
+};

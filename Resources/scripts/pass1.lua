@@ -1,0 +1,23 @@
+-- Stage 1.
+-- Time points in frames (60 per second), each counted from the previous trigger's release.
+local times = {
+    120, 236, 260, 224, 248, 212, 236, 260, 230, 150,
+    90, 224, 248, 212, 236, 260, 224, 248, 230, 150,
+    160, 170, 180,
+}
+
+function getTriggerPointCount()
+    return 23
+end
+
+function getBossTotal()
+    return 2
+end
+
+function getPoints()
+    local points = {}
+    for i, t in ipairs(times) do
+        points["time" .. (i - 1)] = t
+    end
+    return points
+end

@@ -1,0 +1,70 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- Stage 2, boss mode: 6 triggers. -->
+<Triggers>
+    <Trigger0
+        enemy_index="0"
+        wave_enemy_count="1"
+        g_id_0="0"
+        g_enemy_id_0="-1,-1,-1,-1,-1,921,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1"
+        g_enemy_count_0="1"
+        g_enemy_born_time_0="0.0"
+        g_pos_x_0="240"
+        g_pos_y_0="1000"
+        g_enemy_dis_0="0"
+        trigger_conditions="0" />
+    <Trigger1
+        enemy_index="0"
+        wave_enemy_count="4"
+        g_id_0="0"
+        g_enemy_id_0="-1,109,-1,-1,-1,109,-1,-1,-1,109,-1,-1,-1,109,-1,-1"
+        g_enemy_count_0="4"
+        g_enemy_born_time_0="0.0"
+        g_pos_x_0="-150"
+        g_pos_y_0="420"
+        g_enemy_dis_0="60"
+        trigger_conditions="0" />
+    <Trigger2
+        enemy_index="0"
+        wave_enemy_count="4"
+        g_id_0="0"
+        g_enemy_id_0="102,102,102,102,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1"
+        g_enemy_count_0="4"
+        g_enemy_born_time_0="0.4"
+        g_pos_x_0="-40"
+        g_pos_y_0="880"
+        g_enemy_dis_0="0"
+        trigger_conditions="0" />
+    <Trigger3
+        enemy_index="0"
+        wave_enemy_count="2"
+        g_id_0="0"
+        g_enemy_id_0="-1,-1,-1,-1,-1,108,108,-1,-1,-1,-1,-1,-1,-1,-1,-1"
+        g_enemy_count_0="2"
+        g_enemy_born_time_0="0.3"
+        g_pos_x_0="360"
+        g_pos_y_0="1000"
+        g_enemy_dis_0="80"
+        trigger_conditions="0" />
+    <Trigger4
+        enemy_index="0"
+        wave_enemy_count="4"
+        g_id_0="0"
+        g_enemy_id_0="-1,110,-1,-1,-1,110,-1,-1,-1,110,-1,-1,-1,110,-1,-1"
+        g_enemy_count_0="4"
+        g_enemy_born_time_0="0.0"
+        g_pos_x_0="630"
+        g_pos_y_0="380"
+        g_enemy_dis_0="60"
+        trigger_conditions="0" />
+    <Trigger5
+        enemy_index="0"
+        wave_enemy_count="3"
+        g_id_0="0"
+        g_enemy_id_0="111,111,111,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1"
+        g_enemy_count_0="3"
+        g_enemy_born_time_0="0.35"
+        g_pos_x_0="-60"
+        g_pos_y_0="880"
+        g_enemy_dis_0="0"
+        trigger_conditions="0" />
+</Triggers>

@@ -1,0 +1,121 @@
+// Bullet files: attribute reading, first-of-duplicates, and lists that stay aligned with
+// the slots (enemies) or definition numbers (planes) when a definition is missing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/gameplay/BulletReader.h"
+#include "scene2d/core/Log.h"
+
+namespace {
+std::string fixture() {
+    std::ifstream f(VELK_SOURCE_DIR "/tests/game/fixtures/bullet_rules.d", std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+TEST(BulletReader, ReadsEveryAttribute) {
+    BulletReader reader(fixture(), "bullet_rules.d");
+    BulletType b;
+    ASSERT_TRUE(reader.find(1, &b));
+    EXPECT_EQ(b.bullet_id, 1);
+    EXPECT_EQ(b.bullet_ani, "b1.png");
+    EXPECT_FLOAT_EQ(b.bullet_speed, 7.0f);  // an integer attribute: 7.5 reads 7
+    EXPECT_EQ(b.bullet_style, 3);
+    EXPECT_EQ(b.bullet_angle_dis, 20);
+    EXPECT_EQ(b.bullet_angle_min, 180);
+    EXPECT_EQ(b.bullet_angle_max, 360);
+    EXPECT_EQ(b.bullet_delay, 12);
+    EXPECT_EQ(b.bullet_last_time, 90);
+    EXPECT_EQ(b.bullet_block_w, 16);
+    EXPECT_EQ(b.bullet_block_h, 18);
+    EXPECT_EQ(b.b_rotation, 1);
+    EXPECT_FLOAT_EQ(b.b_rotation_time, -0.5f);
+    EXPECT_EQ(b.b_track, 1);
+    EXPECT_FLOAT_EQ(b.b_track_d_time, 0.25f);
+    EXPECT_EQ(b.b_particle, 1);
+    EXPECT_EQ(b.b_particle_name, "particle/boo.plist");
+
+    ASSERT_TRUE(reader.find(3, &b));
+    EXPECT_EQ(b.bullet_attack, 0);  // "abc" counts as missing
+    EXPECT_EQ(b.b_particle_name, "");
+}
+
+TEST(BulletReader, FirstOfTwoElementsWithOneIdIsUsed) {
+    BulletReader reader(fixture(), "bullet_rules.d");
+    BulletType b;
+    ASSERT_TRUE(reader.find(4, &b));
+    EXPECT_EQ(b.bullet_ani, "first.png");
+    EXPECT_EQ(b.bullet_attack, 40);
+    EXPECT_FALSE(reader.find(5, &b)) << "bullet_id_05 is not the name of id 5";
+}
+
+TEST(BulletReader, InitBulletWithXmlAppendsNothingForAMissingId) {
+    BulletReader reader(fixture(), "bullet_rules.d");
+    std::vector<BulletType> list;
+    reader.initBulletWithXml(0, &list);
+    reader.initBulletWithXml(2, &list);
+    reader.initBulletWithXml(3, &list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].bullet_id, 3);
+}
+
+TEST(BulletReader, EnemySlotsStayAlignedWhenADefinitionIsMissing) {
+    BulletReader reader(fixture(), "bullet_rules.d");
+    EnemyParams_1 enemy;
+    enemy.enemy_type = 12;
+    const int ids[EnemyParams_1::kSlotCount] = {0, 2, 3, 4, 9, 1, 1, 0, 3, 4};
+    for (int i = 0; i < EnemyParams_1::kSlotCount; ++i) enemy.enemy_bullet_id[i] = ids[i];
+    s2d::LogCapture log;
+    const std::vector<BulletType> slots = reader.readEnemySlots(enemy);
+    ASSERT_EQ(slots.size(), 10u);
+    for (int i = 0; i < EnemyParams_1::kSlotCount; ++i) {
+        BulletType expected;
+        reader.find(ids[i], &expected);  // leaves the empty record for ids 2 and 9
+        EXPECT_EQ(slots[static_cast<size_t>(i)], expected) << "slot " << i;
+    }
+    EXPECT_EQ(slots[1], BulletType());
+    EXPECT_EQ(slots[2].bullet_id, 3) << "slot 2 must keep its own definition";
+    EXPECT_TRUE(log.contains("bullet_id_2"));
+    EXPECT_TRUE(log.contains("bullet_id_9"));
+}
+
+TEST(BulletReader, TenSlotsNamingOneIdGetTenEqualRecords) {
+    BulletReader reader(fixture(), "bullet_rules.d");
+    EnemyParams_1 enemy;
+    for (int& id : enemy.enemy_bullet_id) id = 3;
+    const std::vector<BulletType> slots = reader.readEnemySlots(enemy);
+    ASSERT_EQ(slots.size(), 10u);
+    for (const BulletType& b : slots) EXPECT_EQ(b, slots[0]);
+    EXPECT_EQ(slots[0].bullet_ani, "b3.png");
+}
+
+TEST(BulletReader, PlaneDefinitionsKeepTheirNumbers) {
+    BulletReader reader(fixture(), "bullet_rules.d");
+    s2d::LogCapture quiet;
+    const std::vector<BulletType> defs = reader.readPlayerDefinitions();
+    ASSERT_EQ(defs.size(), 8u);
+    EXPECT_EQ(defs[0].bullet_ani, "b0.png");
+    EXPECT_EQ(defs[2], BulletType());
+    EXPECT_EQ(defs[3].bullet_ani, "b3.png");
+    EXPECT_EQ(defs[4].bullet_ani, "first.png");
+    EXPECT_EQ(BulletReader::playerFileName(2), "scripts/player_bs_2.d");
+}
+
+TEST(BulletReader, NoBytesOrNoRootMeansNoDefinitions) {
+    s2d::LogCapture quiet;
+    const char* const texts[] = {"", "<Bullet><bullet_id_0 bullet_attack=\"1\"/></Bullet>",
+                                 "<Bullets><bullet_id_0"};
+    for (const char* text : texts) {
+        BulletReader reader(text, "test");
+        BulletType b;
+        EXPECT_FALSE(reader.find(0, &b)) << text;
+        std::vector<BulletType> list;
+        reader.initBulletWithXml(0, &list);
+        EXPECT_TRUE(list.empty()) << text;
+    }
+}

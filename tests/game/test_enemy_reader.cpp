@@ -1,0 +1,155 @@
+// Enemy definition file: the number rule, slots, defaults, duplicates, exact element names,
+// and the once-per-battle parse against the per-enemy rule on the shipped file.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/gameplay/EnemyReader.h"
+#include "game/gameplay/LeadingNumber.h"
+#include "scene2d/core/Log.h"
+
+namespace {
+std::string readText(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+std::string fixture() {
+    return readText(VELK_SOURCE_DIR "/tests/game/fixtures/enemy_rules.d");
+}
+}  // namespace
+
+TEST(LeadingNumber, IntegerRule) {
+    struct Case {
+        const char* text;
+        bool present;
+        int value;
+    };
+    const Case cases[] = {
+        {"12abc", true, 12},
+        {" 7.5", true, 7},
+        {"-1", true, -1},
+        {"+5", true, 5},
+        {"\t\n42", true, 42},
+        {"0x10", true, 0},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {" .5", false, 0},
+        {"99999999999", true, INT_MAX},
+        {"-99999999999", true, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        int v = 77;
+        EXPECT_EQ(LeadingNumber::parseInt(c.text, &v), c.present) << c.text;
+        EXPECT_EQ(v, c.present ? c.value : 77) << c.text;
+    }
+    int v = 77;
+    EXPECT_FALSE(LeadingNumber::parseInt(nullptr, &v));
+}
+
+TEST(LeadingNumber, RealRule) {
+    struct Case {
+        const char* text;
+        bool present;
+        double value;
+    };
+    const Case cases[] = {
+        {"2.5e1x", true, 25.0}, {".5", true, 0.5},  {"-.25", true, -0.25}, {"3.", true, 3.0},
+        {"1e", true, 1.0},      {" 7abc", true, 7}, {"inf", false, 0},     {"nan", false, 0},
+        {".", false, 0},        {"e5", false, 0},   {"-0x10", true, 0},
+    };
+    for (const Case& c : cases) {
+        double v = 77;
+        EXPECT_EQ(LeadingNumber::parseDouble(c.text, &v), c.present) << c.text;
+        EXPECT_DOUBLE_EQ(v, c.present ? c.value : 77) << c.text;
+    }
+}
+
+TEST(EnemyReader, ElementWithoutSlotsUsesAllTenSlotsWithBulletZero) {
+    const EnemyParams_1 r = EnemyReader::readEnemyInfo(fixture(), 1);
+    EXPECT_EQ(r.enemy_ani_name, "piaofuxingdiji01");
+    EXPECT_EQ(r.enemy_hp, 50);
+    for (int i = 0; i < EnemyParams_1::kSlotCount; ++i) {
+        EXPECT_EQ(r.enemy_bullet_type[i], 0) << i;
+        EXPECT_EQ(r.enemy_bullet_id[i], 0) << i;
+    }
+    EXPECT_EQ(r.usedSlotCount(0), 5);
+    EXPECT_EQ(r.usedSlotCount(1), 5);
+    // A missing drop id is item kind 0, not "no drop".
+    EXPECT_EQ(r.property_id_0, 0);
+    EXPECT_EQ(r.born_x, 0);
+    EXPECT_EQ(r.born_y, 0);
+}
+
+TEST(EnemyReader, MinusOneEndsTheSlotListOfItsForm) {
+    const EnemyParams_1 r = EnemyReader::readEnemyInfo(fixture(), 2);
+    EXPECT_EQ(r.usedSlotCount(0), 2);  // slots 3 and 4 are set but come after the -1
+    EXPECT_EQ(r.usedSlotCount(1), 0);
+    EXPECT_EQ(r.enemy_bullet_id[1], 5);
+    EXPECT_EQ(r.enemy_bullet_id[3], 6);
+    EXPECT_EQ(r.property_id_0, -1);
+    EXPECT_EQ(r.enemy_ani_name, "");
+}
+
+TEST(EnemyReader, AttributesUseTheLeadingNumber) {
+    const EnemyParams_1 r = EnemyReader::readEnemyInfo(fixture(), 3);
+    EXPECT_EQ(r.enemy_hp, 12);
+    EXPECT_EQ(r.enemy_speed, 7);
+    EXPECT_EQ(r.enemy_move_type, 0);  // "abc" counts as absent
+    EXPECT_EQ(r.enemy_score_value, 0);
+    EXPECT_FLOAT_EQ(r.enemy_bullet_delay[0], 25.0f);
+    EXPECT_FLOAT_EQ(r.enemy_bullet_pause[0], 0.5f);
+    EXPECT_FLOAT_EQ(r.bullet_posdis_x[0], 0.0f);
+}
+
+TEST(EnemyReader, LaterDuplicateOverwritesOnlyWhatItHas) {
+    const EnemyParams_1 r = EnemyReader::readEnemyInfo(fixture(), 4);
+    EXPECT_EQ(r.enemy_hp, 250);
+    EXPECT_EQ(r.enemy_ani_name, "second");
+    EXPECT_EQ(r.enemy_speed, 80);  // "fast" is not a number: the earlier value stays
+    EXPECT_EQ(r.property_rate_0, 30);
+}
+
+TEST(EnemyReader, MissingRootElementOrIdGivesTheDefaultRecord) {
+    const EnemyParams_1 fresh;
+    EXPECT_EQ(EnemyReader::readEnemyInfo(fixture(), 5), fresh);
+    EXPECT_EQ(EnemyReader::readEnemyInfo("<Other><Enemy1 enemy_hp=\"5\"/></Other>", 1), fresh);
+    EXPECT_EQ(EnemyReader::readEnemyInfo("", 1), fresh);
+    s2d::LogCapture quiet;
+    EXPECT_EQ(EnemyReader::readEnemyInfo("<Enemys><Enemy1 enemy_hp=\"5\"", 1), fresh);
+
+    EnemyReader reader;
+    EXPECT_FALSE(reader.parse("not xml at all"));
+    EXPECT_TRUE(reader.definitions().empty());
+    EXPECT_EQ(reader.definition(1), fresh);
+}
+
+TEST(EnemyReader, CachedParseMatchesThePerEnemyRuleOnTheFixture) {
+    const std::string text = fixture();
+    EnemyReader reader;
+    ASSERT_TRUE(reader.parse(text));
+    // Exactly the names "Enemy%d" count: Enemy04, enemy4 and Enemy4x do not; Enemy-2 is -2.
+    EXPECT_EQ(reader.definitions().size(), 5u);
+    EXPECT_TRUE(reader.hasDefinition(-2));
+    EXPECT_FALSE(reader.hasDefinition(5));
+    for (int id = -3; id <= 8; ++id)
+        EXPECT_EQ(reader.definition(id), EnemyReader::readEnemyInfo(text, id)) << id;
+}
+
+TEST(EnemyReader, CachedParseMatchesThePerEnemyRuleOnTheShippedFile) {
+    const std::string text = readText(VELK_SOURCE_DIR "/Resources/scripts/enemy.d");
+    ASSERT_FALSE(text.empty());
+    EnemyReader reader;
+    ASSERT_TRUE(reader.parse(text));
+    ASSERT_FALSE(reader.definitions().empty());
+    for (const auto& entry : reader.definitions()) {
+        const EnemyParams_1 single = EnemyReader::readEnemyInfo(text, entry.first);
+        EXPECT_EQ(entry.second, single) << entry.first;
+        EXPECT_EQ(single.enemy_type, entry.first) << "enemy_type should repeat the id";
+    }
+}

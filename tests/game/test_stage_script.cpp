@@ -1,0 +1,185 @@
+// Stage scripts: the three functions, the "time%d" keys, the 512-trigger table, the boss
+// wave counts, the two registered functions, and the failure modes (error, runaway,
+// missing), which all leave an empty stage.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/gameplay/StageScript.h"
+#include "game/gameplay/StageScriptDelegate.h"
+#include "scene2d/assets/FileUtils.h"
+#include "scene2d/core/Log.h"
+
+namespace {
+std::string script(const std::string& count, const std::string& bosses, const std::string& points) {
+    return "function getTriggerPointCount() return " + count +
+           " end\n"
+           "function getBossTotal() return " +
+           bosses +
+           " end\n"
+           "function getPoints() return " +
+           points + " end\n";
+}
+
+class RecordingDelegate : public StageScriptDelegate {
+public:
+    void addEnemy() override { ++adds; }
+    void timerCounter() override { ++timers; }
+    int adds = 0;
+    int timers = 0;
+};
+}  // namespace
+
+TEST(StageScript, TimePointsComeFromTheTimeKeys) {
+    StageScript s;
+    ASSERT_TRUE(s.run(script("3", "1", "{ time0 = 120, time1 = 300 }"), "t", 2));
+    EXPECT_TRUE(s.loaded());
+    EXPECT_EQ(s.triggerCount(), 3);
+    EXPECT_EQ(s.bossTotal(), 1);
+    // A trigger without a key gets 0.
+    EXPECT_EQ(s.triggerTimes(), (std::vector<int>{120, 300, 0}));
+    EXPECT_EQ(s.bossWaveCounts(), (std::vector<int>{6}));
+}
+
+TEST(StageScript, OnlyExactKeysForExistingTriggersCount) {
+    StageScript s;
+    ASSERT_TRUE(s.run(script("3", "0",
+                             "{ Time0 = 5, time00 = 6, [0] = 7, time1 = 12.9, time2 = -1, "
+                             "time3 = 44, time2x = 9, [\"time1 \"] = 8 }"),
+                      "t", 1));
+    EXPECT_EQ(s.triggerTimes(), (std::vector<int>{0, 12, -1}));
+}
+
+TEST(StageScript, TriggerCountIsCappedAt512) {
+    StageScript s;
+    s2d::LogCapture quiet;
+    s2d::clearAssertionMessages();
+    ASSERT_TRUE(s.run(script("600", "1", "{ time511 = 9, time512 = 10 }"), "t", 1));
+    EXPECT_EQ(s.triggerCount(), StageScript::kMaxTriggers);
+    ASSERT_EQ(s.triggerTimes().size(), 512u);
+    EXPECT_EQ(s.triggerTimes()[511], 9);
+    EXPECT_EQ(s2d::assertionMessages().size(), 1u);
+    s2d::clearAssertionMessages();
+}
+
+TEST(StageScript, BuildsTimeKeysForEveryTriggerOfTheTable) {
+    std::string points = "{";
+    for (int i = 0; i < 512; ++i)
+        points += " time" + std::to_string(i) + " = " + std::to_string(i + 1) + ",";
+    points += " }";
+    StageScript s;
+    ASSERT_TRUE(s.run(script("512", "0", points), "t", 1));
+    ASSERT_EQ(s.triggerTimes().size(), 512u);
+    for (int i = 0; i < 512; ++i) EXPECT_EQ(s.triggerTimes()[static_cast<size_t>(i)], i + 1);
+}
+
+TEST(StageScript, FailuresLeaveAnEmptyStageAndAreReported) {
+    struct Case {
+        const char* what;
+        std::string code;
+    };
+    const Case cases[] = {
+        {"syntax error", "function getTriggerPointCount( return 3 end"},
+        {"error while the text runs",
+         script("3", "1", "{ time0 = 1 }") + "error('broken stage')\n"},
+        {"runaway while the text runs", script("3", "1", "{ time0 = 1 }") + "while true do end\n"},
+        {"runaway count function",
+         "function getTriggerPointCount() while true do end end\n"
+         "function getBossTotal() return 1 end\n"},
+        {"error in the boss function",
+         "function getTriggerPointCount() return 4 end\n"
+         "function getBossTotal() error('no') end\n"},
+        {"missing count function", "function getBossTotal() return 1 end\n"},
+    };
+    for (const Case& c : cases) {
+        StageScript s;
+        s.setInstructionLimit(100000);
+        s2d::LogCapture log;
+        EXPECT_FALSE(s.run(c.code, "pass9.lua", 1)) << c.what;
+        EXPECT_FALSE(s.loaded()) << c.what;
+        EXPECT_EQ(s.triggerCount(), 0) << c.what;
+        EXPECT_EQ(s.bossTotal(), 0) << c.what;
+        EXPECT_TRUE(s.triggerTimes().empty()) << c.what;
+        EXPECT_TRUE(s.bossWaveCounts().empty()) << c.what;
+        EXPECT_FALSE(s.error().empty()) << c.what;
+        EXPECT_TRUE(log.contains("stage script")) << c.what;
+    }
+}
+
+TEST(StageScript, FailingGetPointsKeepsTheCountsButNoTimePoints) {
+    const std::string cases[] = {
+        "error('no points')",
+        "42",
+        "(function() while true do end end)()",
+    };
+    for (const std::string& points : cases) {
+        StageScript s;
+        s.setInstructionLimit(100000);
+        s2d::LogCapture log;
+        ASSERT_TRUE(s.run(script("4", "2", points), "t", 6)) << points;
+        EXPECT_EQ(s.triggerCount(), 4) << points;
+        EXPECT_EQ(s.bossTotal(), 2) << points;
+        EXPECT_EQ(s.bossWaveCounts(), (std::vector<int>{5, 6})) << points;
+        EXPECT_TRUE(s.triggerTimes().empty()) << points;
+        EXPECT_FALSE(s.hasTimePoints()) << points;
+        EXPECT_TRUE(log.contains("getPoints")) << points;
+    }
+}
+
+TEST(StageScript, ARunAfterAFailureStartsClean) {
+    StageScript s;
+    s2d::LogCapture quiet;
+    ASSERT_TRUE(s.run(script("2", "1", "{ time0 = 5 }"), "t", 3));
+    EXPECT_FALSE(s.run("error('x')", "t", 3));
+    EXPECT_EQ(s.triggerCount(), 0);
+    EXPECT_TRUE(s.bossWaveCounts().empty());
+}
+
+TEST(StageScript, RegisteredFunctionsReachTheDelegate) {
+    const std::string code = script("1", "0", "{ time0 = 1 }") +
+                             "addEnemy() addEnemy() timerCounter()\n"
+                             "assert(addEnemy() == nil)\n";
+    RecordingDelegate d;
+    StageScript s;
+    s.setDelegate(&d);
+    ASSERT_TRUE(s.run(code, "t", 1));
+    EXPECT_EQ(d.adds, 3);
+    EXPECT_EQ(d.timers, 1);
+
+    StageScript plain;
+    s2d::LogCapture log;
+    ASSERT_TRUE(plain.run(code, "t", 1));
+    EXPECT_TRUE(log.contains("test lua call addEnemy()"));
+}
+
+TEST(StageScript, FileNamesAndBossWaveCounts) {
+    EXPECT_EQ(StageScript::fileName(3, 0), "scripts/pass3.lua");
+    EXPECT_EQ(StageScript::fileName(2, 1), "scripts/pass_boss_2.lua");
+    s2d::LogCapture quiet;
+    s2d::clearAssertionMessages();
+    EXPECT_EQ(StageScript::fileName(2, 5), "");
+    ASSERT_EQ(s2d::assertionMessages().size(), 1u);
+    EXPECT_NE(s2d::assertionMessages()[0].find("game style is wrong !"), std::string::npos);
+    s2d::clearAssertionMessages();
+
+    const std::vector<int> table[] = {{},      {2, 5},           {6}, {10}, {6}, {7}, {5, 6},
+                                      {6, 10}, {5, 6, 10, 6, 7}, {}};
+    for (int stage = 0; stage <= 9; ++stage)
+        EXPECT_EQ(StageScript::bossWaveCountsForStage(stage), table[stage]) << stage;
+}
+
+TEST(StageScript, MissingFileLeavesAnEmptyStage) {
+    s2d::FileUtils& files = s2d::FileUtils::instance();
+    const std::vector<std::string> saved = files.searchPaths();
+    files.setSearchPaths({VELK_SOURCE_DIR "/tests/game/fixtures"});
+    StageScript s;
+    s2d::LogCapture log;
+    EXPECT_FALSE(s.load(1, 0));
+    files.setSearchPaths(saved);
+    EXPECT_EQ(s.triggerCount(), 0);
+    EXPECT_EQ(s.bossTotal(), 0);
+    EXPECT_TRUE(s.triggerTimes().empty());
+    EXPECT_TRUE(s.bossWaveCounts().empty());
+    EXPECT_TRUE(log.contains("scripts/pass1.lua"));
+}
