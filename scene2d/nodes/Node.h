@@ -60,34 +60,62 @@ public:
     void setTag(int tag) { tag_ = tag; }
 
     // --- geometry ---
-    virtual void setPosition(const Vec2& p) { position_ = p; transformDirty_ = true; }
+    virtual void setPosition(const Vec2& p) {
+        position_ = p;
+        transformDirty_ = true;
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
-    virtual void setAnchorPoint(const Vec2& a) { anchor_ = a; transformDirty_ = true; }
+    virtual void setAnchorPoint(const Vec2& a) {
+        anchor_ = a;
+        transformDirty_ = true;
+    }
     const Vec2& getAnchorPoint() const { return anchor_; }
     // Anchor in points: anchor * content size.
     Vec2 getAnchorPointInPoints() const {
         return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
     }
-    virtual void setContentSize(const Size& s) { contentSize_ = s; transformDirty_ = true; }
+    virtual void setContentSize(const Size& s) {
+        contentSize_ = s;
+        transformDirty_ = true;
+    }
     const Size& getContentSize() const { return contentSize_; }
     // When set (layers and scenes), the node's origin, not its anchor, sits at its position.
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; transformDirty_ = true; }
+    void setIgnoreAnchorPointForPosition(bool ignore) {
+        ignoreAnchor_ = ignore;
+        transformDirty_ = true;
+    }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
-    virtual void setScale(float s) { scaleX_ = scaleY_ = s; transformDirty_ = true; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; transformDirty_ = true; }
-    virtual void setScaleX(float s) { scaleX_ = s; transformDirty_ = true; }
-    virtual void setScaleY(float s) { scaleY_ = s; transformDirty_ = true; }
+    virtual void setScale(float s) {
+        scaleX_ = scaleY_ = s;
+        transformDirty_ = true;
+    }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+        transformDirty_ = true;
+    }
+    virtual void setScaleX(float s) {
+        scaleX_ = s;
+        transformDirty_ = true;
+    }
+    virtual void setScaleY(float s) {
+        scaleY_ = s;
+        transformDirty_ = true;
+    }
     // The x scale; asserts (non-fatally) when x and y differ.
     float getScale() const;
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     // Degrees, clockwise.
-    virtual void setRotation(float degrees) { rotation_ = degrees; transformDirty_ = true; }
+    virtual void setRotation(float degrees) {
+        rotation_ = degrees;
+        transformDirty_ = true;
+    }
     float getRotation() const { return rotation_; }
     virtual void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
@@ -123,6 +151,8 @@ public:
     // --- scheduling (steps of 1/60 s; intervals are rounded to whole steps) ---
     // Calls update(dt) every step while the node is running and not paused.
     void scheduleUpdate();
+    // Lower priorities run first; equal ones in the order they were scheduled.
+    void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
     virtual void update(float dt);
     // Calls fn every `interval` seconds (0: every step), `repeat` extra times after the first
@@ -148,10 +178,12 @@ public:
     // Pauses / resumes this node's scheduled functions and actions (not its children's).
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
+    bool isSchedulerAndActionsPaused() const { return paused_; }
 
     // --- drawing ---
     // Walks the subtree in z order: children with z < 0, this node's draw(), the rest.
-    virtual void visit(RenderContext& ctx, const AffineTransform& parentToWorld, uint8_t parentOpacity);
+    virtual void visit(RenderContext& ctx, const AffineTransform& parentToWorld,
+                       uint8_t parentOpacity);
     virtual void draw(RenderContext& ctx, const AffineTransform& nodeToWorld, uint8_t opacity);
 
     // --- inspection ---
@@ -165,6 +197,10 @@ public:
 protected:
     void insertChild(Node* child, int z);
     void sortChildren();
+    // Paused for the scheduler and the action manager: not running, or paused by the game.
+    bool isEffectivelyPaused() const { return !running_ || paused_; }
+    // Tells the scheduler and the action manager whether this node runs.
+    void syncPauseState();
     // Called when this node's transform changed (subclasses that cache world data).
     virtual void onTransformChanged() {}
 
@@ -179,6 +215,7 @@ protected:
     bool ignoreAnchor_ = false;
     bool running_ = false;
     bool cascadeOpacity_ = true;
+    bool paused_ = false;  // pauseSchedulerAndActions
     uint8_t opacity_ = 255;
     Color3B color_;
     int zOrder_ = 0;

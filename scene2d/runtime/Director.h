@@ -24,6 +24,9 @@ class TouchDispatcher;
 
 enum class ResolutionPolicy { ShowAll };
 
+// Input a host queues for the next step.
+enum class InputKind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyBack, KeyMenu };
+
 // What the renderer needs while the tree is visited.
 struct RenderContext {
     Renderer* renderer = nullptr;
@@ -72,6 +75,13 @@ public:
     // Window pixel (origin top-left) to design point (origin bottom-left).
     Vec2 convertToDesign(const Vec2& windowPixel) const;
 
+    // Queues input for the start of the next step (main thread). Touch points in design
+    // points (origin bottom-left); `id` is the finger; both are ignored for keys.
+    void queueInput(InputKind kind, int id = 0, const Vec2& designPoint = Vec2());
+
+    // The length of one logic step in seconds (always 1/60: logic is fixed-step; the
+    // animation interval only paces the host's rendering).
+    static constexpr float kStepSeconds = 1.0f / 60.0f;
     // One fixed logic step.
     void step();
     // Draws the running scene (and a transition) with the renderer.

@@ -28,8 +28,8 @@ class TouchDelegate {
 public:
     virtual ~TouchDelegate() = default;
     virtual bool onTouchBegan(Touch* touch) = 0;
-    virtual void onTouchMoved(Touch* touch) {}
-    virtual void onTouchEnded(Touch* touch) {}
+    virtual void onTouchMoved(Touch* /*touch*/) {}
+    virtual void onTouchEnded(Touch* /*touch*/) {}
     virtual void onTouchCancelled(Touch* touch) { onTouchEnded(touch); }
 };
 
