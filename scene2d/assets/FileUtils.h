@@ -4,6 +4,7 @@
 // data files cannot reach outside the resources. Main thread, except the read functions,
 // which are thread-safe (the texture cache reads on worker threads).
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,20 @@ public:
 
     void setSearchPaths(const std::vector<std::string>& roots);
     void addSearchPath(const std::string& root, bool front = false);
-    const std::vector<std::string>& searchPaths() const { return roots_; }
+    // A copy: the roots may change on the main thread while a worker resolves a name.
+    std::vector<std::string> searchPaths() const;
 
     // True when `name` is a relative path that stays inside a root.
     static bool isSafeName(const std::string& name);
-    // The full path of the first root holding `name`; empty when absent or refused.
+    // The full path of the first root holding `name` as a regular file; empty when absent or
+    // refused. Logs nothing (workers call it): callers report the failure.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     bool getFileData(const std::string& name, std::vector<uint8_t>& out) const;
     bool getStringFromFile(const std::string& name, std::string& out) const;
 
 private:
+    mutable std::mutex mutex_;  // guards roots_
     std::vector<std::string> roots_;
 };
 

@@ -27,6 +27,7 @@ public:
     void addImageAsync(const std::string& name, Completion done);
     Texture2D* textureForKey(const std::string& name) const;
     void removeTextureForKey(const std::string& name);
+    // Also lets go of the placeholder texture (a new one is made when next needed).
     void removeAllTextures();
     // Called by the director once per step (main thread): delivers the due completions.
     void processAsyncCompletions();

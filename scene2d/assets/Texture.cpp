@@ -1,0 +1,84 @@
+#include "scene2d/assets/Texture.h"
+
+#include "scene2d/core/Log.h"
+
+namespace s2d {
+
+Texture2D* Texture2D::newWithImage(const ImageData& image, const std::string& name) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        assertLog(false, "Texture2D: picture \"" + name +
+                             "\" has a size that does not match its pixels (expected width x "
+                             "height x 4 bytes of RGBA)");
+        return nullptr;
+    }
+    Renderer* renderer = backend().renderer.get();
+    if (!renderer) {
+        logOnce("texture-no-renderer", "no renderer installed: pictures cannot be uploaded");
+        return nullptr;
+    }
+    TextureId id = renderer->createTexture(image);
+    if (id == 0) {
+        logOnce("texture-upload:" + name, "the renderer refused picture \"" + name + "\"");
+        return nullptr;
+    }
+    auto* t = new Texture2D();
+    t->id_ = id;
+    t->renderer_ = renderer;
+    t->width_ = image.width;
+    t->height_ = image.height;
+    t->name_ = name;
+    return t;
+}
+
+Texture2D* Texture2D::createWithImage(const ImageData& image, const std::string& name) {
+    Texture2D* t = newWithImage(image, name);
+    if (t) t->autorelease();
+    return t;
+}
+
+RefPtr<Texture2D>& Texture2D::placeholderSlot() {
+    // The backend's storage is made first so that it outlives the placeholder at exit.
+    backend();
+    static RefPtr<Texture2D> slot;
+    return slot;
+}
+
+void Texture2D::dropPlaceholder() {
+    placeholderSlot().reset();
+}
+
+Texture2D* Texture2D::placeholder() {
+    Renderer* current = backend().renderer.get();
+    RefPtr<Texture2D>& made = placeholderSlot();
+    if (!made || made->renderer_ != current) {
+        // 32 x 32, squares of 8 x 8 pixels, magenta and black.
+        ImageData image;
+        image.width = image.height = 32;
+        image.rgba.resize(32 * 32 * 4);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
+                uint8_t* p = &image.rgba[static_cast<std::size_t>(y * 32 + x) * 4];
+                p[0] = magenta ? 255 : 0;
+                p[1] = 0;
+                p[2] = magenta ? 255 : 0;
+                p[3] = 255;
+            }
+        }
+        Texture2D* t = newWithImage(image, "<placeholder>");
+        if (!t) return nullptr;
+        t->placeholder_ = true;
+        made.reset(t);
+        t->release();  // `made` holds the only reference
+    }
+    return made.get();
+}
+
+Texture2D::~Texture2D() {
+    if (id_ != 0 && renderer_ && backend().renderer.get() == renderer_)
+        renderer_->destroyTexture(id_);
+}
+
+}  // namespace s2d

@@ -1,0 +1,241 @@
+#include "scene2d/assets/TextureCache.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "scene2d/assets/FileUtils.h"
+#include "scene2d/core/Log.h"
+
+namespace s2d {
+namespace {
+
+enum class JobState { Queued, Running, Done };
+enum class JobResult { Ok, Missing, Undecodable, NoCodec };
+
+// One decode. Fields other than `state` are written by whoever runs the job before it is
+// marked Done, and read by the main thread only after that.
+struct Job {
+    std::string name;
+    ImageCodec* codec = nullptr;  // the codec installed at request time, not owned
+    JobState state = JobState::Queued;
+    JobResult result = JobResult::Missing;
+    ImageData image;
+};
+
+void runJob(Job& job) {
+    if (!job.codec) {
+        job.result = JobResult::NoCodec;
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::instance().getFileData(job.name, bytes)) {
+        job.result = JobResult::Missing;
+        return;
+    }
+    ImageData image;
+    if (!job.codec->decode(bytes, image)) {
+        job.result = JobResult::Undecodable;
+        return;
+    }
+    job.image = std::move(image);
+    job.result = JobResult::Ok;
+}
+
+const char* reasonText(JobResult r) {
+    switch (r) {
+        case JobResult::Missing:
+            return "file not found";
+        case JobResult::Undecodable:
+            return "cannot be decoded";
+        case JobResult::NoCodec:
+            return "no picture decoder installed";
+        default:
+            return "";
+    }
+}
+
+void logFailure(const std::string& name, JobResult r) {
+    logOnce("texture:" + name,
+            std::string("picture \"") + name + "\" could not be loaded (" + reasonText(r) + ")");
+}
+
+}  // namespace
+
+struct TextureCache::Async {
+    // Shared with the workers.
+    std::mutex mutex;
+    std::condition_variable wake;  // workers: a job was queued or stop was set
+    std::condition_variable done;  // main: a job finished
+    std::deque<std::shared_ptr<Job>> queue;
+    bool stop = false;
+    std::vector<std::thread> workers;
+
+    // Main thread only.
+    struct Request {
+        std::shared_ptr<Job> job;  // null when the texture was cached at request time
+        RefPtr<Texture2D> cached;  // that texture, kept even if removed from the cache meanwhile
+        std::string name;
+        Completion completion;
+    };
+    std::deque<Request> requests;
+    std::map<std::string, std::shared_ptr<Job>> inFlight;
+
+    ~Async() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : workers) t.join();
+    }
+
+    void startWorkers() {
+        if (!workers.empty()) return;
+        unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 4u);
+        for (unsigned i = 0; i < n; ++i) workers.emplace_back([this] { workerLoop(); });
+    }
+
+    void workerLoop() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stop || !queue.empty(); });
+            if (stop) return;
+            std::shared_ptr<Job> job = std::move(queue.front());
+            queue.pop_front();
+            if (job->state != JobState::Queued) continue;  // the main thread took it
+            job->state = JobState::Running;
+            lock.unlock();
+            runJob(*job);
+            lock.lock();
+            job->state = JobState::Done;
+            done.notify_all();
+        }
+    }
+
+    // Blocks until `job` is decoded; runs it here when no worker has started it yet.
+    void finish(Job& job) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (job.state == JobState::Queued) {
+            job.state = JobState::Running;
+            lock.unlock();
+            runJob(job);
+            lock.lock();
+            job.state = JobState::Done;
+            return;
+        }
+        done.wait(lock, [&job] { return job.state == JobState::Done; });
+    }
+};
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+TextureCache::TextureCache() : async_(std::make_unique<Async>()) {
+    // The backend's storage is made first so that it outlives the cached textures at exit.
+    backend();
+}
+
+TextureCache::~TextureCache() {
+    // Workers stop before the textures go.
+    async_.reset();
+}
+
+Texture2D* TextureCache::addImage(const std::string& name) {
+    if (Texture2D* t = textureForKey(name)) return t;
+    Job job;
+    job.name = name;
+    job.codec = backend().images.get();
+    runJob(job);
+    if (job.result != JobResult::Ok) {
+        logFailure(name, job.result);
+        return nullptr;
+    }
+    Texture2D* t = Texture2D::newWithImage(job.image, name);
+    if (!t) return nullptr;
+    textures_[name] = t;
+    t->release();  // the cache holds the only reference
+    return t;
+}
+
+Texture2D* TextureCache::addImageOrPlaceholder(const std::string& name) {
+    if (Texture2D* t = addImage(name)) return t;
+    return Texture2D::placeholder();
+}
+
+void TextureCache::addImageAsync(const std::string& name, Completion done) {
+    Async& a = *async_;
+    Async::Request req;
+    req.name = name;
+    req.completion = std::move(done);
+    req.cached = textureForKey(name);
+    if (!req.cached) {
+        auto it = a.inFlight.find(name);
+        if (it != a.inFlight.end()) {
+            req.job = it->second;
+        } else {
+            req.job = std::make_shared<Job>();
+            req.job->name = name;
+            req.job->codec = backend().images.get();
+            a.inFlight[name] = req.job;
+            a.startWorkers();
+            {
+                std::lock_guard<std::mutex> lock(a.mutex);
+                a.queue.push_back(req.job);
+            }
+            a.wake.notify_one();
+        }
+    }
+    a.requests.push_back(std::move(req));
+}
+
+void TextureCache::processAsyncCompletions() {
+    Async& a = *async_;
+    // Requests made by the completions below wait for the next step.
+    std::size_t due = a.requests.size();
+    for (std::size_t i = 0; i < due && !a.requests.empty(); ++i) {
+        Async::Request req = std::move(a.requests.front());
+        a.requests.pop_front();
+        Texture2D* texture = textureForKey(req.name);
+        if (!texture) texture = req.cached.get();
+        if (!texture && req.job) {
+            a.finish(*req.job);
+            auto it = a.inFlight.find(req.name);
+            if (it != a.inFlight.end() && it->second == req.job) a.inFlight.erase(it);
+            if (req.job->result == JobResult::Ok) {
+                texture = Texture2D::newWithImage(req.job->image, req.name);
+                if (texture) {
+                    textures_[req.name] = texture;
+                    texture->release();  // the cache holds the only reference
+                }
+            } else {
+                logFailure(req.name, req.job->result);
+            }
+        }
+        if (req.completion) req.completion(texture);
+    }
+}
+
+std::size_t TextureCache::pendingAsyncCount() const {
+    return async_->requests.size();
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& name) const {
+    auto it = textures_.find(name);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) {
+    textures_.erase(name);
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
+
+}  // namespace s2d
