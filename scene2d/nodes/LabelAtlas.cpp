@@ -11,11 +11,25 @@ LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charM
     return createAutoreleased<LabelAtlas>(text, charMapFile, itemWidth, itemHeight, startChar);
 }
 
+LabelAtlas* LabelAtlas::createWithTexture(const std::string& text, Texture2D* charMap,
+                                          int itemWidth, int itemHeight, int startChar) {
+    return createAutoreleased<LabelAtlas>(text, charMap, itemWidth, itemHeight, startChar);
+}
+
 bool LabelAtlas::init(const std::string& text, const std::string& charMapFile, int itemWidth,
                       int itemHeight, int startChar) {
-    if (itemWidth <= 0 || itemHeight <= 0) return false;
+    if (!init(text, TextureCache::instance().addImageOrPlaceholder(charMapFile), itemWidth,
+              itemHeight, startChar))
+        return false;
     file_ = charMapFile;
-    texture_.reset(TextureCache::instance().addImageOrPlaceholder(charMapFile));
+    return true;
+}
+
+bool LabelAtlas::init(const std::string& text, Texture2D* charMap, int itemWidth, int itemHeight,
+                      int startChar) {
+    if (!charMap || itemWidth <= 0 || itemHeight <= 0) return false;
+    texture_.reset(charMap);
+    file_ = charMap->name();
     itemWidth_ = itemWidth;
     itemHeight_ = itemHeight;
     startChar_ = startChar;

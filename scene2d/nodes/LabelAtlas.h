@@ -14,8 +14,13 @@ public:
     // The picture is loaded through the texture cache (the placeholder when missing).
     static LabelAtlas* create(const std::string& text, const std::string& charMapFile,
                               int itemWidth, int itemHeight, int startChar);
+    // The same with a texture at hand (null: null).
+    static LabelAtlas* createWithTexture(const std::string& text, Texture2D* charMap,
+                                         int itemWidth, int itemHeight, int startChar);
     bool init(const std::string& text, const std::string& charMapFile, int itemWidth,
               int itemHeight, int startChar);
+    bool init(const std::string& text, Texture2D* charMap, int itemWidth, int itemHeight,
+              int startChar);
     const char* className() const override { return "LabelAtlas"; }
 
     // Content size becomes (glyph count x glyph width, glyph height).
