@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "scene2d/assets/FileUtils.h"
+#include "scene2d/backend/null/NullBackend.h"
+#include "scene2d/core/Log.h"
+#include "scene2d/core/Random.h"
+#include "scene2d/nodes/ParticleSystem.h"
+#include "scene2d/runtime/Director.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string particleFile(double duration, int maxParticles, int dst) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+           "<key>maxParticles</key><integer>" + std::to_string(maxParticles) + "</integer>"
+           "<key>duration</key><real>" + std::to_string(duration) + "</real>"
+           "<key>particleLifespan</key><real>0.5</real>"
+           "<key>speed</key><real>100</real><key>angle</key><real>90</real>"
+           "<key>startParticleSize</key><real>8</real>"
+           "<key>blendFuncSource</key><integer>770</integer>"
+           "<key>blendFuncDestination</key><integer>" + std::to_string(dst) + "</integer>"
+           "<key>textureFileName</key><string>spark.png</string>"
+           "</dict></plist>";
+}
+
+class ParticleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s2d::installBackend(s2d::makeNullBackend());
+        ASSERT_TRUE(dir_.write("fx/burst.plist", particleFile(0.2, 10, 1)));
+        ASSERT_TRUE(dir_.write("fx/forever.plist", particleFile(-1, 1000, 771)));
+        ASSERT_TRUE(dir_.write("fx/empty.plist", particleFile(1, 0, 1)));
+        ASSERT_TRUE(dir_.write("fx/garbage.plist", "not xml"));
+        saved_ = s2d::FileUtils::instance().searchPaths();
+        s2d::FileUtils::instance().setSearchPaths({dir_.path()});
+    }
+    void TearDown() override {
+        s2d::FileUtils::instance().setSearchPaths(saved_);
+        s2d::Director::getInstance()->reset();
+    }
+    testsupport::TempDir dir_;
+    std::vector<std::string> saved_;
+    s2d::LogCapture quiet_;
+};
+
+TEST_F(ParticleTest, FilesThatDoNotDescribeAnEffectCreateNothing) {
+    for (const char* f : {"fx/missing.plist", "fx/garbage.plist", "fx/empty.plist", "../x.plist"})
+        EXPECT_EQ(s2d::ParticleSystem::create(f), nullptr) << f;
+}
+
+TEST_F(ParticleTest, ABurstEmitsForItsDurationThenRemovesItself) {
+    s2d::RefPtr<s2d::Node> parent(s2d::Node::create());
+    s2d::ParticleSystem* burst = s2d::ParticleSystem::create("fx/burst.plist");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->getBlendMode(), s2d::BlendMode::Additive);
+    EXPECT_FLOAT_EQ(burst->getEmissionRate(), 20);  // 10 particles over a 0.5 s life
+    burst->setAutoRemoveOnFinish(true);
+    burst->setEmissionRate(400);  // as bullets do: more than the pool holds
+    parent->addChild(burst);
+    size_t most = 0;
+    int stepsToGone = 0;
+    for (; stepsToGone < 120 && burst->getParent(); ++stepsToGone) {
+        burst->update(1.0f / 60);
+        most = std::max(most, burst->getParticleCount());
+    }
+    EXPECT_EQ(most, 10u);  // never more than the pool
+    EXPECT_EQ(burst->getParent(), nullptr);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    // Emission stops after 0.2 s, the last particles live 0.5 s more.
+    EXPECT_GE(stepsToGone, 40);
+    EXPECT_LE(stepsToGone, 50);
+}
+
+TEST_F(ParticleTest, EffectsDoNotDisturbTheGameRandomSequence) {
+    s2d::setRandomSeed(99);
+    const int32_t first = s2d::random31();
+    s2d::setRandomSeed(99);
+    s2d::RefPtr<s2d::ParticleSystem> fx(s2d::ParticleSystem::create("fx/forever.plist"));
+    ASSERT_NE(fx.get(), nullptr);
+    EXPECT_EQ(fx->getBlendMode(), s2d::BlendMode::Alpha);
+    for (int i = 0; i < 30; ++i) fx->update(1.0f / 60);
+    EXPECT_GT(fx->getParticleCount(), 0u);
+    EXPECT_TRUE(fx->isActive());
+    EXPECT_EQ(s2d::random31(), first);
+    fx->stopSystem();
+    EXPECT_FALSE(fx->isActive());
+    fx->resetSystem();
+    EXPECT_EQ(fx->getParticleCount(), 0u);
+    EXPECT_TRUE(fx->isActive());
+}
+
+}  // namespace
