@@ -139,6 +139,7 @@ bool Synth::run(const std::string& path, const std::string& outDir, bool music,
     std::map<std::string, Params> instruments;
     std::map<std::string, double> trackTime;
     double bpm = 120.0, length = 0.0;
+    bool loop = music;
     unsigned seed = 1;
     std::istringstream in(src);
     std::string line;
@@ -155,6 +156,8 @@ bool Synth::run(const std::string& path, const std::string& outDir, bool music,
             outName = w[1];
         } else if (w[0] == "length" && w.size() > 1) {
             length = std::atof(w[1].c_str());
+        } else if (w[0] == "loop" && w.size() > 1) {
+            loop = w[1] != "0";
         } else if (w[0] == "tempo" && w.size() > 1) {
             bpm = std::max(20.0, std::atof(w[1].c_str()));
         } else if (!music && w[0] == "layer") {
@@ -208,10 +211,13 @@ bool Synth::run(const std::string& path, const std::string& outDir, bool music,
     }
     double total = length;
     for (const auto& kv : trackTime) total = std::max(total, kv.second);
-    // Music loops: cut at the end of the longest track and fold the ringing tails to the start.
-    if (music) {
+    // A loop is cut at the end of the longest track and its ringing tails fold to the start;
+    // a jingle keeps its tail.
+    if (loop) {
         const size_t n = static_cast<size_t>(total * kRate);
         for (size_t i = n; i < buf.size(); ++i) buf[i - n] += buf[i];
+    } else {
+        total = std::max(total, static_cast<double>(buf.size()) / kRate);
     }
     buf.resize(static_cast<size_t>(std::max(total, 0.05) * kRate), 0.0f);
     finish(buf);
