@@ -132,9 +132,9 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
     RefPtr<Node> keep(child);  // alive through its exit hooks
-    if (child->running_) {
+    if (child->running_ && !child->exiting_) {
         child->onExitTransitionDidStart();
-        child->onExit();
+        child->exitOnce();
     }
     if (cleanup) child->cleanup();
     // The hooks may have removed it already.
@@ -153,9 +153,9 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> old;
     old.swap(children_);
     for (Node* c : old) {
-        if (c->running_) {
+        if (c->running_ && !c->exiting_) {
             c->onExitTransitionDidStart();
-            c->onExit();
+            c->exitOnce();
         }
         if (cleanup) c->cleanup();
         c->parent_ = nullptr;
@@ -257,8 +257,16 @@ void Node::onExit() {
     running_ = false;
     syncPauseState();
     forEachChild(this, children_, [](Node* c) {
-        if (c->running_) c->onExit();
+        if (c->running_) c->exitOnce();
     });
+}
+
+void Node::exitOnce() {
+    if (exiting_) return;
+    exiting_ = true;
+    RefPtr<Node> keep(this);
+    onExit();
+    exiting_ = false;
 }
 
 void Node::cleanup() {

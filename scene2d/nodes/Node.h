@@ -201,6 +201,7 @@ protected:
     bool isEffectivelyPaused() const { return !running_ || paused_; }
     // Tells the scheduler and the action manager whether this node runs.
     void syncPauseState();
+    void exitOnce();  // onExit, unless this node is already inside it
     // Called when this node's transform changed (subclasses that cache world data).
     virtual void onTransformChanged() {}
 
@@ -214,6 +215,7 @@ protected:
     bool visible_ = true;
     bool ignoreAnchor_ = false;
     bool running_ = false;
+    bool exiting_ = false;  // inside its own onExit: a hook that removes it does not exit it twice
     bool cascadeOpacity_ = true;
     bool paused_ = false;  // pauseSchedulerAndActions
     uint8_t opacity_ = 255;

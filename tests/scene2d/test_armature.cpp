@@ -93,7 +93,7 @@ TEST_F(ArmatureTest, MovementsPoseBonesThroughTheirParentsAndReportEvents) {
     EXPECT_FALSE(hero->getAnimation()->isPlaying());
     steps(hero, 10);
     EXPECT_EQ(events.back().first, s2d::MovementEventType::Complete);
-    EXPECT_EQ(events.size(), 5u);  // start, loop, start, complete: nothing after the end + 1
+    EXPECT_EQ(events.size(), 4u);  // start, loop complete, start, complete: nothing after the end
 
     // A forced loop overrides the movement's own setting.
     hero->getAnimation()->play("die", -1, -1, 1);

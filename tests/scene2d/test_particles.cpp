@@ -66,9 +66,10 @@ TEST_F(ParticleTest, ABurstEmitsForItsDurationThenRemovesItself) {
     EXPECT_EQ(most, 10u);  // never more than the pool
     EXPECT_EQ(burst->getParent(), nullptr);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
-    // Emission stops after 0.2 s, the last particles live 0.5 s more.
-    EXPECT_GE(stepsToGone, 40);
-    EXPECT_LE(stepsToGone, 50);
+    // The pool fills in the first two steps and emission stops at 0.2 s, before any of those
+    // dies: the effect is gone when their 0.5 s life ends, and not a step sooner.
+    EXPECT_GE(stepsToGone, 30);
+    EXPECT_LE(stepsToGone, 33);
 }
 
 TEST_F(ParticleTest, EffectsDoNotDisturbTheGameRandomSequence) {
