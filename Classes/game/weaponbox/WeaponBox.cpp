@@ -126,7 +126,8 @@ void WeaponBox::buildFrame() {
     icon->setPosition(win.width / 2 - 70, 100);
     addChild(icon, 1, kCrystalIconTag);
 
-    crystalLabel = s2d::LabelAtlas::create(number(crystals), kDigits, kDigitWidth, kDigitHeight, '0');
+    crystalLabel =
+        s2d::LabelAtlas::create(number(crystals), kDigits, kDigitWidth, kDigitHeight, '0');
     crystalLabel->setAnchorPoint(s2d::Vec2(0, 0.5f));
     crystalLabel->setPosition(win.width / 2 - 50, 100);
     addChild(crystalLabel, 1);
@@ -175,8 +176,9 @@ void WeaponBox::buildRows() {
 void WeaponBox::buildUpgradeMenu() {
     std::vector<s2d::MenuItem*> items;
     for (int i = 0; i < kRowCount; ++i) {
-        s2d::MenuItemSprite* item = frameButton("btn_upgrade_n.png", "btn_upgrade_s.png", "",
-                                                [this](s2d::Ref* sender) { upgradeCallBack(sender); });
+        s2d::MenuItemSprite* item =
+            frameButton("btn_upgrade_n.png", "btn_upgrade_s.png", "",
+                        [this](s2d::Ref* sender) { upgradeCallBack(sender); });
         item->setTag(i);
         item->setEnabled(!isTeach || i == 0);
         // A row the table does not have shows no button.

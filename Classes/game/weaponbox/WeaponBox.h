@@ -35,8 +35,8 @@ public:
     static constexpr int kTitleBandTag = 0;
     static constexpr int kCrystalIconTag = 2;
     static constexpr int kBackItemTag = 10;
-    static constexpr int kPriceIconTag = 400;   // + row
-    static constexpr int kFullLevelTag = 410;   // + row
+    static constexpr int kPriceIconTag = 400;  // + row
+    static constexpr int kFullLevelTag = 410;  // + row
     static constexpr int kInfoIconTag = 800;
     static constexpr int kInfoTextTag = 801;
     static constexpr int kPriceLabelTag = 820;  // + row
@@ -115,6 +115,8 @@ public:
 
     int getSelected() const { return selected; }
     int getCrystals() const { return crystals; }
+    s2d::Menu* getUpgradeMenu() const { return upgradeMenu; }
+    s2d::Menu* getBackMenu() const { return backMenu; }
 
 private:
     // The upgrade step shared by the five attributes; `trace` is its diagnostic line.
