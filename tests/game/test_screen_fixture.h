@@ -40,9 +40,10 @@ protected:
              {"music/bg_music.ogg", "music/button_effect.ogg", "music/effect_321.ogg"})
             writeResource(sound, "sound");
         scene = s2d::Scene::create();
-        director()->runWithScene(scene);
+        director()->runWithScene(scene.get());
     }
     void TearDown() override {
+        scene.reset();
         GameManager::sharedGameManager()->reset();
         GameFixture::TearDown();
     }
@@ -74,5 +75,6 @@ protected:
     }
     static int currentScene() { return GameManager::sharedGameManager()->getCurrentScene(); }
 
-    s2d::Scene* scene = nullptr;  // the running scene (owned by the director)
+    // The scene screens are added to; kept while a test switches scenes.
+    s2d::RefPtr<s2d::Scene> scene;
 };
