@@ -111,14 +111,16 @@ void Autopilot::step() {
         tap(kSkillTap);
         return;
     }
-    // The special attack goes to a boss on screen.
+    // The special attack goes to a boss on screen (a refused press is not tried again soon).
     Config* config = Config::sharedConfig();
-    if (battle->getBoss() && battle->getIsReadyPlayer() && !battle->getIsTeaching() &&
+    if (skillCooldown_ > 0) --skillCooldown_;
+    if (skillCooldown_ == 0 && battle->getBoss() && battle->getIsReadyPlayer() && !battle->getIsTeaching() &&
         config->getSkillCount() >= 1 && battle->getBishaRunning() == 0 &&
         !battle->getSkillPending() &&
         inside(battle->getWinSize(), battle->getBoss()->getPosition())) {
         tap(kSkillTap);
-        ++stats_.specialAttacks;
+        skillCooldown_ = kSkillRetryFrames;
+        if (battle->getSkillPending()) ++stats_.specialAttacks;
         return;
     }
     steer(battle);

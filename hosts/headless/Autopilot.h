@@ -67,7 +67,11 @@ private:
     // the worse.
     float danger(const s2d::Rect& box, const s2d::Vec2& velocity) const;
 
+    // Frames before a special-attack press is tried again.
+    static constexpr int kSkillRetryFrames = 180;
+
     bool enabled_ = false;
+    int skillCooldown_ = 0;
     bool fingerDown_ = false;
     s2d::Vec2 finger_;
     const GamePlayerLayer* battle_ = nullptr;  // the battle the memory below belongs to
