@@ -77,10 +77,12 @@ protected:
         return p;
     }
 
-    // The plane of `type` on a running scene; step() drives it.
+    // The plane of `type` on a running scene (made by the first call); step() drives it.
     Player* runningPlane(int type, s2d::Vec2 at = s2d::Vec2(240, 300)) {
-        scene_ = s2d::Scene::create();
-        director()->runWithScene(scene_.get());
+        if (!scene_) {
+            scene_ = s2d::Scene::create();
+            director()->runWithScene(scene_.get());
+        }
         Player* p = Player::create(type);
         if (!p) return nullptr;
         scene_->addChild(p, p->getZoder(), Player::kTag);
