@@ -417,6 +417,31 @@ TEST_F(EnemyTest, RemovalRewardsOnlyKillsOnScreen) {
     }
 }
 
+TEST_F(EnemyTest, RemovalDropsTheAnimationDataButOtherEnemiesKeepTheirs) {
+    const char* const solo = R"({
+      "armature_data": [{"name": "solo", "bone_data": [
+        {"name": "body", "parent": "", "display_data": [{"name": "solo.png"}]}]}],
+      "animation_data": [{"name": "solo", "mov_data": [
+        {"name": "idle", "dr": 4, "lp": true, "mov_bone_data": []}]}],
+      "config_file_path": []
+    })";
+    const std::string file = "sprites/enemy/solo/solo.ExportJson";
+    writeResource(file, solo);
+    s2d::ArmatureDataManager& data = s2d::ArmatureDataManager::instance();
+    ASSERT_TRUE(data.addArmatureFileInfo(file));
+    Enemy* first = place(record("solo"), {100, 100});
+    Enemy* second = place(record("solo"), {200, 100});
+    first->setDisappear();
+    first->destroy();
+    EXPECT_FALSE(data.isFileLoaded(file));
+    EXPECT_EQ(s2d::Armature::create("solo"), nullptr) << "the next battle loads it again";
+    auto* ani = dynamic_cast<s2d::Armature*>(second->getChildByTag(Enemy::kAnimationTag));
+    ASSERT_NE(ani, nullptr);
+    steps(10);
+    EXPECT_EQ(ani->getAnimation()->getCurrentMovementID(), "idle");
+    EXPECT_TRUE(ani->getAnimation()->isPlaying());
+}
+
 TEST_F(EnemyTest, DropRuleAgainstASeededRandomSource) {
     struct Entry {
         int kind, rate, count;
