@@ -274,10 +274,13 @@ TEST_F(EnemyManagerTest, TheEndOfTheBattleLetsGoOfEveryEnemy) {
     s2d::RefPtr<Enemy> placed(m.getEnemyAtIndex(0));
     s2d::RefPtr<Enemy> waiting(m.getEnemyAtIndex(1));
     s2d::AutoreleasePool::instance().drain();
+    s2d::RefPtr<s2d::Node> stranger(s2d::Node::create());  // not one of this stage's
+    items().pushBack(stranger.get());
     const unsigned placedRefs = placed->getReferenceCount();
     const unsigned waitingRefs = waiting->getReferenceCount();
     manager_.reset();
-    EXPECT_TRUE(items().empty());
+    ASSERT_EQ(items().size(), 1u);
+    EXPECT_EQ(items()[0], stranger.get());
     EXPECT_EQ(placed->getReferenceCount(), placedRefs - 2) << "enemys and enemy_items";
     EXPECT_EQ(waiting->getReferenceCount(), waitingRefs - 1);
     EXPECT_EQ(waiting->getReferenceCount(), 1u) << "only this test holds it now";
