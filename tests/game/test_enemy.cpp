@@ -232,6 +232,10 @@ TEST_F(EnemyTest, SlotsKeepTheirDefinitionsWhenOneIsMissing) {
     for (size_t i = 3; i < 10; ++i) EXPECT_EQ(defs[i], three) << i;
     EXPECT_TRUE(logs_->contains("bullet_id_7"));
 
+    EXPECT_TRUE(e->hasBulletDefinition(0));
+    EXPECT_FALSE(e->hasBulletDefinition(1));
+    EXPECT_TRUE(e->hasBulletDefinition(2));
+
     // The same lists from a reader shared by the whole battle.
     Enemy* shared = Enemy::create(nullptr, r, reader);
     ASSERT_NE(shared, nullptr);
@@ -274,6 +278,20 @@ TEST_F(EnemyTest, VolleysAreRealBulletsFromTheMuzzleOfTheCurrentForm) {
     EXPECT_FLOAT_EQ(down[0]->getAngle(), 270);
     EXPECT_EQ(down[0]->getKindCode(), 43);
     EXPECT_EQ(down[0]->getPosition(), Vec2(233, 615));
+}
+
+TEST_F(EnemyTest, ASlotWithoutADefinitionStaysSilent) {
+    EnemyParams_1 r = record();
+    r.enemy_bullet_type[0] = 1;
+    r.enemy_bullet_id[0] = 7;  // not in the file
+    r.enemy_bullet_type[1] = 2;
+    r.enemy_bullet_id[1] = 0;
+    Enemy* e = place(r, {240, 600});
+    e->setShoot(true);
+    steps(5);
+    const std::vector<Bullet*> shot = bullets();
+    ASSERT_EQ(shot.size(), 5u);
+    for (Bullet* b : shot) EXPECT_EQ(b->getKindCode(), 2) << "only slot 1 fires";
 }
 
 TEST_F(EnemyTest, AimedPatternsFollowThePlaneOnTheSameLayer) {
