@@ -171,6 +171,8 @@ public:
     // Fires the special-attack bullet from every special-attack plane on the parent.
     void shootBiSha();
     const BulletType& getBishaBullet() const { return bishaBullet; }
+    // The attack of the special-attack bullet (the battle's special-attack damage).
+    void setBishaAttack(int attack) { bishaBullet.bullet_attack = attack; }
     // A bullet of `record` at `angle` (degrees counter-clockwise, 90 up) placed at (x, y) on
     // the parent and in "play_bullet"; nothing when its picture frame is missing.
     void createBullet(int ownerKind, int value, const BulletType& record, float angle, float x,
