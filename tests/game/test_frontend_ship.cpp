@@ -1,10 +1,13 @@
 // Plane selection: always opens on plane 0, the arrows and their limits, the swipe rule, the
-// demonstration plane replaced on each change, start storing the choice and back storing
-// nothing.
+// live plane replaced on each change and its bullets culled at the window, start storing the
+// choice and back storing nothing.
 #include <string>
 #include <vector>
 
+#include "game/constants/Config.h"
 #include "game/screens/ShipLayer.h"
+#include "game/sprites/Bullet.h"
+#include "game/sprites/Player.h"
 #include "scene2d/nodes/Sprite.h"
 #include "test_frontend_fixture.h"
 
@@ -105,17 +108,38 @@ TEST_F(ShipTest, SwipeRule) {
     }
 }
 
-TEST_F(ShipTest, EachChangeReplacesTheDemonstrationPlane) {
+TEST_F(ShipTest, TheDemonstrationFiresItsStrongestPatternAndKeepsTheWindowClear) {
     launchToMainMenu();
     ShipLayer* ship = enter();
-    s2d::RefPtr<s2d::Node> first(ship->getChildByTag(ShipLayer::kTagDemoPlane));
+    s2d::RefPtr<Player> first(ship->getDemoPlane());
     ASSERT_TRUE(first);
+    EXPECT_EQ(first->getPlayerType(), 0);
+    EXPECT_EQ(first->getBulletState(), 4);
+    frames(60);
+    GlobalLists::List* bullets = Config::sharedConfig()->getGlobalLists().playBullets();
+    ASSERT_NE(bullets, nullptr);
+    ASSERT_FALSE(bullets->empty()) << "the plane fires";
+    s2d::RefPtr<s2d::Node> fired(bullets->at(bullets->size() - 1));  // the newest
+
     press(ship, ShipLayer::kItemRight);
-    s2d::Node* second = ship->getChildByTag(ShipLayer::kTagDemoPlane);
+    Player* second = ship->getDemoPlane();
+    ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first.get());
-    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(first->getParent(), nullptr) << "replaced at once";
+    EXPECT_EQ(second->getPlayerType(), 1);
+    EXPECT_EQ(second->getBulletState(), 4);
+    EXPECT_EQ(ship->getChildByTag(ShipLayer::kTagDemoPlane), second);
     EXPECT_EQ(second->getZOrder(), ShipLayer::kDemoZ);
-    EXPECT_EQ(ship->getDemoPlane(), second);
+    EXPECT_EQ(fired->getParent(), ship) << "bullets fired before keep flying";
+
+    frames(300);
+    const s2d::Rect window(0, 0, 480, 800);
+    for (s2d::Node* node : *bullets) {
+        auto* bullet = dynamic_cast<Bullet*>(node);
+        ASSERT_NE(bullet, nullptr);
+        EXPECT_TRUE(bullet->collideRect().intersectsRect(window)) << "culled once outside";
+    }
+    EXPECT_EQ(fired->getParent(), nullptr) << "the old bullet left the window and was taken away";
 }
 
 }  // namespace
