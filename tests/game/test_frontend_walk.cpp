@@ -48,4 +48,17 @@ TEST_F(FrontEndWalk, BackButtonsLeadHome) {
     tapTo(130, 60, SCENE_MAIN_MENU);
 }
 
+TEST_F(FrontEndWalk, BackKeyAsksTheHostOnEveryMenuScreenAndNoChangesNothing) {
+    launchToMainMenu();
+    int asked = 0;
+    for (int scene : {SCENE_MAIN_MENU, SCENE_CHOOSE, SCENE_PASS}) {
+        goTo(scene);
+        feed("key back");
+        frames(2);
+        EXPECT_EQ(driver.host().questionsAsked, ++asked) << scene;
+        EXPECT_EQ(currentScene(), scene);
+        EXPECT_FALSE(s2d::Director::getInstance()->isPaused()) << scene;
+    }
+}
+
 }  // namespace

@@ -172,6 +172,13 @@ void ShipLayer::update(float) {
     }
 }
 
+void ShipLayer::onExit() {
+    // The demonstration's bullets go with the screen.
+    if (GlobalLists::List* bullets = Config::sharedConfig()->getGlobalLists().playBullets())
+        bullets->clear();
+    BasicLayer::onExit();
+}
+
 void ShipLayer::lastMenuItemCallBack(s2d::Ref*) {
     Config::sharedConfig()->playButtonSound();
     if (playerIndex <= kPlaneCount - 2) {

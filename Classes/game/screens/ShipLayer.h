@@ -58,6 +58,8 @@ public:
     Player* getDemoPlane() const { return demoPlane; }
 
     void onEnterTransitionDidFinish() override;
+    // Empties the shared bullet list of the demonstration's bullets.
+    void onExit() override;
     // Takes away the demonstration bullets that have left the window.
     void update(float dt) override;
     bool onTouchBegan(s2d::Touch* touch) override;
