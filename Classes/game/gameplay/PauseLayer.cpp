@@ -28,6 +28,8 @@ s2d::Menu* oneItemMenu(const std::string& name, int itemTag, s2d::MenuItem::Call
 
 bool PauseLayer::init() {
     if (!initWithColor(s2d::Color4B(0, 0, 0, 50), 480, 800)) return false;
+    // The colour's alpha dims the layer itself, not its buttons and pictures.
+    setCascadeOpacityEnabled(false);
     s2d::SpriteFrameCache& frames = s2d::SpriteFrameCache::instance();
     frames.addSpriteFramesWithFile("ui/game/ui_game.plist");
     frames.addSpriteFramesWithFile("ui/choose/ui_pass.plist");
