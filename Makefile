@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: all deps configure build play test test-fast test-asan bench fuzz format clean
+.PHONY: all deps configure build play test test-fast test-asan bench fuzz contact format clean
 
 all: build
 
@@ -43,6 +43,12 @@ bench: deps
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DVELK_BENCH=ON -DVELK_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	./$(BUILD_BENCH)/velkarion_bench
+
+# Pages of every sprite-sheet frame, animation and label, drawn by the engine: build/contact/.
+contact: build
+	cmake --build $(BUILD) -j $(JOBS) --target contact_print
+	mkdir -p $(BUILD)/contact
+	SDL_VIDEODRIVER=offscreen ./$(BUILD)/contact_print $(BUILD)/Resources content $(BUILD)/contact
 
 format:
 	find scene2d Classes hosts tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

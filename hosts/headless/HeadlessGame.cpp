@@ -11,7 +11,7 @@
 #include "Classes/engine/GameApplication.h"
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/backend/Backend.h"
-#include "scene2d/backend/null/NullBackend.h"
+#include "scene2d/backend/sdl/SdlBackend.h"
 #include "scene2d/core/Random.h"
 #include "scene2d/runtime/Director.h"
 #include "scene2d/services/Settings.h"
@@ -19,10 +19,10 @@
 namespace headless {
 namespace {
 
-// The headless backend: renders and plays nothing. Pictures and text are to be measured by the
-// SDL codec and font engine once they are available, so layouts match the desktop.
+// The headless backend: renders and plays nothing, but pictures and text are measured by the
+// same codec and font engine as on the desktop (they need no window), so layouts match.
 s2d::Backend makeBackend() {
-    return s2d::makeNullBackend();
+    return s2d::sdl::makeHeadlessBackend();
 }
 
 bool parseSeed(const char* text, uint64_t& out) {

@@ -9,7 +9,12 @@
 
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/HeadlessGame.h"
+#include "scene2d/assets/FileUtils.h"
+#include "scene2d/backend/Backend.h"
+#include "scene2d/backend/sdl/SdlFontEngine.h"
 #include "scene2d/core/Log.h"
+#include "scene2d/nodes/Label.h"
+#include "scene2d/nodes/Sprite.h"
 #include "scene2d/runtime/Director.h"
 #include "support/TempDir.h"
 
@@ -62,6 +67,36 @@ TEST_F(HeadlessGameTest, BackgroundStopsTheLogicUntilForeground) {
     EXPECT_EQ(hashes[0], hashes[1]);
     answersOf(driver, {"foreground", "frames 3"});
     EXPECT_EQ(director->getTotalFrames(), stopped + 3);
+}
+
+// Layouts match the desktop: the headless host measures pictures and text with the same
+// codec and font engine, whatever font name the game asks for.
+TEST_F(HeadlessGameTest, PicturesAndTextAreMeasuredAsOnTheDesktop) {
+    headless::HeadlessGame game(options());
+    ASSERT_TRUE(game.launched());
+    ASSERT_NE(s2d::backend().images, nullptr);
+    ASSERT_NE(s2d::backend().fonts, nullptr);
+
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(s2d::FileUtils::instance().getFileData("ui/images/logo.png", bytes));
+    s2d::ImageData decoded;
+    ASSERT_TRUE(s2d::backend().images->decode(bytes, decoded));
+    s2d::Sprite* logo = s2d::Sprite::create("ui/images/logo.png");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->getContentSize(), s2d::Size(decoded.width, decoded.height));
+    EXPECT_GT(decoded.width, 0);
+
+    if (s2d::sdl::SdlFontEngine::findFontFile().empty()) GTEST_SKIP() << "no font here";
+    s2d::sdl::SdlFontEngine desktopFonts;
+    s2d::TextStyle style;
+    style.fontSize = 30;
+    for (const char* font : {"Arial-BoldMT", "Helvetica"}) {
+        style.fontName = font;
+        s2d::Label* label = s2d::Label::create("确定要退出吗？", font, 30);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getContentSize(), desktopFonts.measure("确定要退出吗？", style)) << font;
+        EXPECT_GT(label->getContentSize().width, 6 * 20.0f) << font;
+    }
 }
 
 }  // namespace

@@ -91,12 +91,14 @@ s2d::Sprite* Effect::flareEffect(s2d::Node* node, std::function<void()> callback
         removeNode(n);
         if (callback) callback();
     });
+    // The growth to 1.0 goes first so that it has ended when the sequence's growth by 1.2
+    // starts from it in the same step (ending at 1.2).
+    flare->runAction(s2d::ScaleTo::create(0.5f, 1.0f));
     flare->runAction(s2d::Sequence::create(
         s2d::FadeTo::create(0.5f, 255), s2d::EaseSineOut::create(s2d::ScaleBy::create(0.7f, 1.2f)),
         s2d::FadeTo::create(1.0f, 0), finish));
     flare->runAction(s2d::EaseSineOut::create(s2d::MoveBy::create(0.5f, s2d::Vec2(328.0f, 0.0f))));
     flare->runAction(s2d::EaseExponentialOut::create(s2d::RotateBy::create(2.2f, 120.0f)));
-    flare->runAction(s2d::ScaleTo::create(0.5f, 1.0f));
     return flare;
 }
 

@@ -11,13 +11,23 @@ namespace {
 SDL_BlendMode toSdl(BlendMode blend) {
     return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
+
+// Texture coordinates of the white texel for the corners of each untextured triangle. Any
+// point of a 1 x 1 texture is white; what matters is that the coordinates are not all the
+// same: SDL's software renderer turns two triangles that form a rectangle into one picture
+// copy, and a copy from a zero-sized source rectangle loses the additive mode (it is drawn
+// as an opaque fill). Coordinates that differ per triangle corner keep such pairs on the
+// triangle path, which blends correctly.
+const float kWhiteU[3] = {0.0f, 1.0f, 0.0f};
+const float kWhiteV[3] = {0.0f, 0.0f, 1.0f};
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     // Scaled pictures are filtered; the hint applies to textures made after it.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Untextured geometry is drawn with one white texel: SDL's software renderer ignores the
-    // additive mode for plain coloured triangles, textured ones blend alike everywhere.
+    // additive mode for plain coloured triangles, textured ones blend alike everywhere (see
+    // kWhiteU for the texture coordinates they need).
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (white_) {
         const uint8_t texel[4] = {255, 255, 255, 255};
@@ -98,8 +108,8 @@ void SdlRenderer::drawTriangles(TextureId texture, const Vertex* vertices, std::
         out.position.x = originX_ + v.x * scaleX_;
         out.position.y = originY_ + (designHeight_ - v.y) * scaleY_;
         out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
-        out.tex_coord.x = texture != 0 ? v.u : 0.5f;
-        out.tex_coord.y = texture != 0 ? v.v : 0.5f;
+        out.tex_coord.x = texture != 0 ? v.u : kWhiteU[i % 3];
+        out.tex_coord.y = texture != 0 ? v.v : kWhiteV[i % 3];
         batch_.push_back(out);
     }
 }
