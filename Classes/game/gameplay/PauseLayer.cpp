@@ -6,6 +6,7 @@
 #include "engine/NoTouchLayer.h"
 #include "game/constants/Config.h"
 #include "game/gameplay/GamePlayUILayer.h"
+#include "game/screens/ReturnDlg.h"
 #include "scene2d/nodes/Menu.h"
 #include "scene2d/nodes/MenuItemSprite.h"
 #include "scene2d/nodes/Sprite.h"
@@ -135,6 +136,7 @@ void PauseLayer::musicCallback2() {
 }
 
 void PauseLayer::returnMainMenu(s2d::Node*) {
-    // The question is wired in once the dialogs land.
+    if (ReturnDlg* question = ReturnDlg::create())
+        addChild(question, kReturnDialogZ, kReturnDialogTag);
     setTouchEnabled(false);
 }
