@@ -12,7 +12,7 @@
 
 namespace {
 
-class ControlsTest : public BattleFixture {
+class ControlsTest : public ControlsFixture {
 protected:
     std::string countText(int tag) const {
         auto* label = dynamic_cast<s2d::LabelAtlas*>(child(tag));

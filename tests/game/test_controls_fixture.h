@@ -15,7 +15,7 @@
 #include "scene2d/nodes/Scene.h"
 #include "test_config_fixture.h"
 
-class BattleFixture : public GameFixture {
+class ControlsFixture : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();

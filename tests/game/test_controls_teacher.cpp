@@ -10,7 +10,7 @@
 
 namespace {
 
-class TeacherTest : public BattleFixture {
+class TeacherTest : public ControlsFixture {
 protected:
     void firstTimePlayer(int step = 0) {
         store().setInt("step_teach", step);
