@@ -1,7 +1,7 @@
 #include "scene2d/nodes/SpriteFrameCache.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/assets/PropertyList.h"
@@ -33,33 +33,37 @@ bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const {
     return frames_.count(name) != 0;
 }
 
-// ---------------------------------------------------------------------------------------
-// XML property-list sheets (the texture packer's format 2): a "frames" dictionary of
-// frame / offset / rotated / sourceSize strings and "metadata" / "textureFileName", the
-// picture beside the sheet. A sheet that cannot be read fails softly (logged once) and its
-// sprites fall back to the placeholder.
 namespace {
 
-// The numbers of "{{x,y},{w,h}}" or "{x,y}" in order; false when there are not `count`.
-bool parseNumbers(const std::string& text, float* out, int count) {
-    int n = 0;
-    const char* p = text.c_str();
-    while (*p && n < count) {
-        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
-            char* end = nullptr;
-            out[n++] = std::strtof(p, &end);
-            if (end == p) return false;
-            p = end;
-        } else {
-            ++p;
-        }
-    }
-    return n == count;
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+bool finite(float v) {
+    return std::isfinite(v) && std::fabs(v) < 1.0e6f;
+}
+
+// One frame entry of a sheet in either layout the exporters write: format 2
+// (frame/offset/rotated/sourceSize) or format 3 (textureRect/spriteOffset/textureRotated/
+// spriteSourceSize). False when the entry has no usable rectangle.
+bool readFrameEntry(const PlistValue& entry, Rect& rect, bool& rotated, Vec2& offset,
+                    Size& original) {
+    if (!entry.isDict()) return false;
+    const bool format3 = entry.get("textureRect") != nullptr;
+    float x = 0, y = 0, w = 0, h = 0;
+    if (!parsePlistRect(entry.getString(format3 ? "textureRect" : "frame"), x, y, w, h))
+        return false;
+    if (!finite(x) || !finite(y) || !finite(w) || !finite(h) || w <= 0 || h <= 0) return false;
+    rect = Rect(x, y, w, h);
+    rotated = entry.getBool(format3 ? "textureRotated" : "rotated");
+    float ox = 0, oy = 0;
+    parsePlistPoint(entry.getString(format3 ? "spriteOffset" : "offset"), ox, oy);
+    offset = finite(ox) && finite(oy) ? Vec2(ox, oy) : Vec2();
+    float sw = 0, sh = 0;
+    parsePlistPoint(entry.getString(format3 ? "spriteSourceSize" : "sourceSize"), sw, sh);
+    original = finite(sw) && finite(sh) && sw > 0 && sh > 0 ? Size(sw, sh) : Size(w, h);
+    return true;
 }
 
 }  // namespace
@@ -68,54 +72,75 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     return addSpriteFramesWithFile(plist, std::string());
 }
 
+// XML property-list sheets: "frames" maps names to entries, "metadata" names the texture.
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
                                                const std::string& textureFile) {
     if (isSheetLoaded(plist)) return true;
     std::string text;
-    PlistValue root;
-    std::string why;
     if (!FileUtils::instance().getStringFromFile(plist, text)) {
-        why = "file not found";
-    } else if (!PlistValue::parse(text, root, &why)) {
-        why = "not a property list: " + why;
-    }
-    const PlistValue* frames = why.empty() ? root.get("frames") : nullptr;
-    if (why.empty() && (!frames || !frames->isDict())) why = "no frames dictionary";
-    if (!why.empty()) {
-        logOnce("sheet-reader:" + plist, "sprite sheet '" + plist + "' not loaded: " + why);
+        logOnce("sheet-missing:" + plist, "sprite sheet '" + plist + "' cannot be read");
         return false;
     }
-    std::string picture = textureFile;
-    if (picture.empty()) {
-        const PlistValue* meta = root.get("metadata");
-        const std::string name = meta ? meta->getString("textureFileName") : std::string();
-        if (!name.empty()) {
-            picture = folderOf(plist) + name;
-        } else {
-            const std::size_t dot = plist.rfind('.');
-            picture = (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
-        }
+    PlistValue doc;
+    std::string error;
+    const PlistValue* frames = nullptr;
+    if (PlistValue::parse(text, doc, &error) && doc.isDict()) frames = doc.get("frames");
+    if (!frames || !frames->isDict()) {
+        logOnce("sheet-bad:" + plist, "sprite sheet '" + plist + "' is not a sheet property list" +
+                                          (error.empty() ? std::string() : ": " + error));
+        return false;
     }
-    Texture2D* texture = TextureCache::instance().addImageOrPlaceholder(picture);
+
+    std::string texturePath = textureFile;
+    if (texturePath.empty()) {
+        const PlistValue* meta = doc.get("metadata");
+        std::string name = meta ? meta->getString("textureFileName") : std::string();
+        if (name.empty() && meta) name = meta->getString("realTextureFileName");
+        texturePath = name.empty() ? plist.substr(0, plist.find_last_of('.')) + ".png"
+                                   : folderOf(plist) + name;
+    }
+    Texture2D* texture = TextureCache::instance().addImage(texturePath);
+    if (!texture) {
+        logOnce("sheet-texture:" + plist,
+                "sprite sheet '" + plist + "': its picture '" + texturePath + "' is missing");
+        return false;
+    }
+
+    const float texW = static_cast<float>(texture->getPixelsWide());
+    const float texH = static_cast<float>(texture->getPixelsHigh());
     std::vector<std::string>& names = sheets_[plist];
-    for (const auto& [name, entry] : frames->members()) {
-        float r[4], o[2] = {0, 0}, s[2];
-        if (!entry.isDict() || !parseNumbers(entry.getString("frame"), r, 4)) continue;
-        parseNumbers(entry.getString("offset"), o, 2);
-        if (!parseNumbers(entry.getString("sourceSize"), s, 2)) {
-            s[0] = r[2];
-            s[1] = r[3];
+    int skipped = 0;
+    for (const auto& member : frames->members()) {
+        Rect rect;
+        bool rotated = false;
+        Vec2 offset;
+        Size original;
+        if (member.first.empty() ||
+            !readFrameEntry(member.second, rect, rotated, offset, original)) {
+            ++skipped;
+            continue;
         }
-        SpriteFrame* frame =
-            SpriteFrame::create(texture, Rect(r[0], r[1], r[2], r[3]), entry.getBool("rotated"),
-                                Vec2(o[0], o[1]), Size(s[0], s[1]));
+        // A rotated frame lies on its side in the picture.
+        const float w = rotated ? rect.size.height : rect.size.width;
+        const float h = rotated ? rect.size.width : rect.size.height;
+        if (rect.origin.x < 0 || rect.origin.y < 0 || rect.origin.x + w > texW ||
+            rect.origin.y + h > texH) {
+            ++skipped;
+            continue;
+        }
+        SpriteFrame* frame = SpriteFrame::create(texture, rect, rotated, offset, original);
         if (!frame) continue;
-        addSpriteFrame(frame, name);
-        names.push_back(name);
+        addSpriteFrame(frame, member.first);
+        if (std::find(names.begin(), names.end(), member.first) == names.end())
+            names.push_back(member.first);
     }
+    if (skipped > 0)
+        logOnce("sheet-frames:" + plist, "sprite sheet '" + plist +
+                                             "': " + std::to_string(skipped) +
+                                             " frames without a rectangle inside the picture "
+                                             "were left out");
     return true;
 }
-// ---------------------------------------------------------------------------------------
 
 bool SpriteFrameCache::isSheetLoaded(const std::string& plist) const {
     return sheets_.count(plist) != 0;

@@ -11,11 +11,14 @@
 
 namespace {
 
-// The eight explosion frames, each a different 1 x 1 region, as the explosion sheet names them.
+// The eight explosion frames, each a different 1 x 1 region, as the explosion sheet names them
+// (the sheet, where it loads, replaces them with its own). Every test leaves the frame cache
+// without the sheet, as it found it.
 class EffectTest : public UnitsTest {
 protected:
     void SetUp() override {
         UnitsTest::SetUp();
+        s2d::SpriteFrameCache::instance().removeSpriteFramesFromFile(kSheet);
         s2d::AnimationCache::instance().removeAnimation(Effect::kExplosionAnimation);
         for (int i = 1; i <= 8; ++i)
             s2d::SpriteFrameCache::instance().addSpriteFrame(
@@ -26,9 +29,11 @@ protected:
     void TearDown() override {
         for (int i = 1; i <= 8; ++i)
             s2d::SpriteFrameCache::instance().removeSpriteFrameByName(frameName(i));
+        s2d::SpriteFrameCache::instance().removeSpriteFramesFromFile(kSheet);
         s2d::AnimationCache::instance().removeAnimation(Effect::kExplosionAnimation);
         UnitsTest::TearDown();
     }
+    static constexpr const char* kSheet = "ui/animation/ani_explore/explosion.plist";
     static std::string frameName(int i) { return "baozha00" + std::to_string(i) + "a.jpg"; }
 };
 

@@ -92,6 +92,21 @@ protected:
         return node->convertToWorldSpace(s2d::Vec2(size.width / 2, size.height / 2));
     }
 
+    // The first node tagged `tag` under `root`, depth first (null when none).
+    static s2d::Node* findByTag(s2d::Node* root, int tag) {
+        if (!root) return nullptr;
+        for (s2d::Node* child : root->getChildren()) {
+            if (child->getTag() == tag) return child;
+            if (s2d::Node* found = findByTag(child, tag)) return found;
+        }
+        return nullptr;
+    }
+    void tapNode(const s2d::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const s2d::Vec2 c = centreOf(node);
+        tap(c.x, c.y);
+    }
+
     testsupport::TempDir dir;
     s2d::LogCapture quiet;
     headless::Driver driver;

@@ -7,6 +7,7 @@
 #include "game/gameplay/GamePlayUILayer.h"
 #include "game/gameplay/PauseLayer.h"
 #include "game/gameplay/TimerLayer.h"
+#include "game/screens/ReturnDlg.h"
 #include "scene2d/nodes/LabelAtlas.h"
 #include "scene2d/nodes/Sprite.h"
 #include "scene2d/services/AudioEngine.h"
@@ -190,6 +191,32 @@ TEST_F(HudTest, ResumingHonoursTheSoundSwitches) {
         EXPECT_EQ(nullAudio().isMusicPaused(), !on) << on;
         EXPECT_EQ(nullAudio().effectsPaused(), !on) << on;
     }
+}
+
+TEST_F(HudTest, MainMenuAsksFirst) {
+    tapPause();
+    tap(240, 310);
+    auto* question = dynamic_cast<ReturnDlg*>(pauseMenu()->getChildByTag(3000));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getZOrder(), 7000);
+    EXPECT_FALSE(pauseMenu()->isTouchEnabled());
+    step(30);  // popped in
+
+    // The pause menu under the question does not react.
+    tapContinue();
+    EXPECT_EQ(countDown(), nullptr);
+    EXPECT_EQ(currentScene(), -1);
+
+    tap(140, 250);  // cancel: only the question goes
+    ASSERT_NE(pauseMenu(), nullptr);
+    EXPECT_EQ(pauseMenu()->getChildByTag(3000), nullptr);
+    EXPECT_EQ(currentScene(), -1);
+    EXPECT_EQ(hud->resumes, 0);
+
+    tap(240, 310);
+    step(30);
+    tap(340, 250);  // confirm
+    EXPECT_EQ(currentScene(), SCENE_MAIN_MENU);
 }
 
 }  // namespace

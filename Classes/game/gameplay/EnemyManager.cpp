@@ -31,8 +31,11 @@ EnemyManager::EnemyManager(s2d::Node* layer, int count, const EnemyParams_1* lis
                                             : std::vector<EnemyParams_1>()) {}
 
 EnemyManager::~EnemyManager() {
+    // Only this stage's enemies leave "enemy_items": the lists may already be the next
+    // battle's when this layer goes.
     if (GlobalLists::List* items = Config::sharedConfig()->getGlobalLists().enemyItems())
-        items->clear();
+        for (const s2d::RefPtr<Enemy>& e : enemys)
+            if (e) items->eraseObject(e.get());
     enemys.clear();
 }
 

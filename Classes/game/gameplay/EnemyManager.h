@@ -25,7 +25,7 @@ public:
     // "game layer must be non-null"), the enemies are still made but never placed.
     EnemyManager(s2d::Node* gameLayer, const std::vector<EnemyParams_1>& records);
     EnemyManager(s2d::Node* gameLayer, int count, const EnemyParams_1* records);
-    // Releases every enemy of the stage and empties "enemy_items".
+    // Releases every enemy of the stage and takes them out of "enemy_items".
     ~EnemyManager();
     EnemyManager(const EnemyManager&) = delete;
     EnemyManager& operator=(const EnemyManager&) = delete;

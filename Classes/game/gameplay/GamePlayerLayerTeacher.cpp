@@ -129,7 +129,10 @@ bool GamePlayerLayer::handleTeachTap(const s2d::Vec2& location) {
         return false;
     }
 
-    if (onSafe && isTeaching && trigger == kSafeLessonTrigger) {
+    // A lesson ends with its tap even when the waves have moved past its trigger meanwhile
+    // (the shield lesson's view may come up only frames before trigger 6): otherwise the
+    // battle would stay frozen under the veil.
+    if (onSafe && isTeaching && (trigger == kSafeLessonTrigger || teachStep == kStepSafeLesson)) {
         setBulletsMove(true);
         setEnemyMoveAndShoot(true);
         isTeaching = false;
@@ -138,7 +141,8 @@ bool GamePlayerLayer::handleTeachTap(const s2d::Vec2& location) {
         isMovePlayer = true;
         DLog::d("（教学）点击了护盾");
     }
-    if (onSkill && isTeaching && trigger == kBishaLessonTrigger) {
+    if (onSkill && isTeaching &&
+        (trigger == kBishaLessonTrigger || teachStep == kStepBishaLesson)) {
         setBulletsMove(true);
         setEnemyMoveAndShoot(true);
         isTeaching = false;

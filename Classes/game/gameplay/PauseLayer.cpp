@@ -6,6 +6,7 @@
 #include "engine/NoTouchLayer.h"
 #include "game/constants/Config.h"
 #include "game/gameplay/GamePlayUILayer.h"
+#include "game/screens/ReturnDlg.h"
 #include "scene2d/nodes/Menu.h"
 #include "scene2d/nodes/MenuItemSprite.h"
 #include "scene2d/nodes/Sprite.h"
@@ -28,6 +29,8 @@ s2d::Menu* oneItemMenu(const std::string& name, int itemTag, s2d::MenuItem::Call
 
 bool PauseLayer::init() {
     if (!initWithColor(s2d::Color4B(0, 0, 0, 50), 480, 800)) return false;
+    // The colour's alpha dims the layer itself, not its buttons and pictures.
+    setCascadeOpacityEnabled(false);
     s2d::SpriteFrameCache& frames = s2d::SpriteFrameCache::instance();
     frames.addSpriteFramesWithFile("ui/game/ui_game.plist");
     frames.addSpriteFramesWithFile("ui/choose/ui_pass.plist");
@@ -133,6 +136,7 @@ void PauseLayer::musicCallback2() {
 }
 
 void PauseLayer::returnMainMenu(s2d::Node*) {
-    // The question is wired in once the dialogs land.
+    if (ReturnDlg* question = ReturnDlg::create())
+        addChild(question, kReturnDialogZ, kReturnDialogTag);
     setTouchEnabled(false);
 }

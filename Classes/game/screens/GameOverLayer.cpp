@@ -25,8 +25,8 @@ constexpr int kDigitWidth = 12;
 constexpr int kDigitHeight = 16;
 constexpr const char* kFont = "Arial-BoldMT";
 // The rating picture's place: below the title band, above the panel's heading.
-const s2d::Vec2 kRatingPosition(240, 680);
-constexpr float kRatingScale = 0.8f;
+const s2d::Vec2 kRatingPosition(240, 675);
+constexpr float kRatingScale = 0.75f;
 
 Config* config() {
     return Config::sharedConfig();
@@ -57,6 +57,8 @@ s2d::Action* bobbing(float dy, float seconds) {
 
 bool GameOverLayer::init() {
     if (!initWithColor(s2d::Color4B(0, 0, 0, 0), 480, 800)) return false;
+    // The colour's alpha dims the layer itself, not its buttons and pictures.
+    setCascadeOpacityEnabled(false);
     addChild(NoTouchLayer::create());
     scheduleUpdate();
     s2d::SpriteFrameCache& frames = s2d::SpriteFrameCache::instance();

@@ -122,7 +122,8 @@ bool PassLayer::init() {
     back->setTag(kItemBack);
     start->setTag(kItemStart);
     s2d::Menu* buttons = s2d::Menu::create(back, start);
-    buttons->alignItemsHorizontally(220);
+    // 220 points between the centres of the two buttons.
+    screens::alignCentresHorizontally(buttons, 220);
     buttons->setPosition(240, 60);
     addChild(buttons, 2);
     Effect::sharedEffect()->scaleToActionForeverValue(start, 1.0f, 0.8f);

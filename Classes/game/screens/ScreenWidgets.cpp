@@ -30,6 +30,16 @@ s2d::Menu* singleItemMenu(s2d::MenuItem* item, float x, float y) {
     return menu;
 }
 
+void alignCentresHorizontally(s2d::Menu* menu, float distance) {
+    if (!menu) return;
+    const auto& items = menu->getChildren();
+    float x = -distance * static_cast<float>(items.size() - 1) / 2;
+    for (s2d::Node* item : items) {
+        item->setPosition(x, 0);
+        x += distance;
+    }
+}
+
 void bobForever(s2d::Node* node, float dx) {
     if (!node) return;
     node->stopAllActions();

@@ -22,6 +22,9 @@ s2d::MenuItemSprite* flippedFrameButton(const std::string& normal, const std::st
                                         s2d::MenuItem::Callback callback);
 // A menu holding only `item`, placed at (x, y).
 s2d::Menu* singleItemMenu(s2d::MenuItem* item, float x, float y);
+// The menu's items in a row with `distance` points between the centres of neighbours, centred on
+// the menu's origin.
+void alignCentresHorizontally(s2d::Menu* menu, float distance);
 // Forever: moves `node` by (dx, 0) and back, 0.3 s per move. Replaces the node's actions.
 void bobForever(s2d::Node* node, float dx);
 // Forever: the line moves down by `distance` in 3 s, jumps back up and becomes opaque again;

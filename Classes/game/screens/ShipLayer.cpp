@@ -7,8 +7,11 @@
 #include "engine/DLog.h"
 #include "engine/GameManager.h"
 #include "game/constants/Config.h"
+#include "game/screens/ChooseScene.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/sprites/Bullet.h"
 #include "game/sprites/Effect.h"
+#include "game/sprites/Player.h"
 #include "platform/HostBridge.h"
 #include "scene2d/actions/Actions.h"
 #include "scene2d/assets/ArmatureData.h"
@@ -74,7 +77,8 @@ bool ShipLayer::init() {
     back->setTag(kItemBack);
     start->setTag(kItemStart);
     s2d::Menu* buttons = s2d::Menu::create(back, start);
-    buttons->alignItemsHorizontally(220);
+    // 220 points between the centres of the two buttons.
+    screens::alignCentresHorizontally(buttons, 220);
     buttons->setPosition(240, 60);
     addChild(buttons, 5001);
     Effect::sharedEffect()->scaleToActionForeverValue(start, 1.0f, 0.8f);
@@ -99,7 +103,9 @@ bool ShipLayer::init() {
     addChild(prevArrow, 5001);
     addChild(nextArrow, 5001);
 
-    // The demonstration, with a fresh list for its bullets.
+    // The demonstration, with a fresh list for its bullets. The plane knows this screen by the
+    // layer's tag, which the scene sets again when it adds the layer.
+    setTag(ChooseScene::kLayerTag);
     playerIndex = 0;
     Config::sharedConfig()->getGlobalLists().recreate();
     screenRect = getWinRect();
@@ -132,21 +138,12 @@ void ShipLayer::showName() {
 }
 
 void ShipLayer::createDemoPlane(int k, std::initializer_list<int> boxes) {
-    (void)boxes;  // weapon boxes go to the live plane
-    const std::string name = format("fj0%d", k + 1);
-    s2d::ArmatureDataManager::instance().addArmatureFileInfo(
-        format("sprites/player/fj0%d/fj0%d0.png", k + 1),
-        format("sprites/player/fj0%d/fj0%d0.plist", k + 1),
-        format("sprites/player/fj0%d/fj0%d.ExportJson", k + 1));
-    s2d::Armature* plane = s2d::Armature::create(name);
-    if (!plane) {
-        demoPlane = nullptr;
-        return;
-    }
-    plane->getAnimation()->playByIndex(0);
+    Player* plane = Player::create(k);
+    demoPlane = plane;
+    if (!plane) return;
     plane->setPosition(kDemoX, kDemoY);
     addChild(plane, kDemoZ, kTagDemoPlane);
-    demoPlane = plane;
+    for (int box : boxes) plane->pushBulletBox(box);
 }
 
 void ShipLayer::addPlayerAnimation(int k) {
@@ -163,7 +160,24 @@ void ShipLayer::onEnterTransitionDidFinish() {
         screens::sweepScanLine(getChildByTag(kTagScanLine), preview->getContentSize().height - 30);
 }
 
-void ShipLayer::update(float) {}
+// The plane and its bullets run their own per-frame steps; here the bullets that have left the
+// window are taken away.
+void ShipLayer::update(float) {
+    GlobalLists::List* bullets = Config::sharedConfig()->getGlobalLists().playBullets();
+    if (!bullets) return;
+    const GlobalLists::List walk(*bullets);  // setDisappear takes a bullet out of the list
+    for (s2d::Node* node : walk) {
+        auto* bullet = dynamic_cast<Bullet*>(node);
+        if (bullet && !bullet->collideRect().intersectsRect(screenRect)) bullet->setDisappear();
+    }
+}
+
+void ShipLayer::onExit() {
+    // The demonstration's bullets go with the screen.
+    if (GlobalLists::List* bullets = Config::sharedConfig()->getGlobalLists().playBullets())
+        bullets->clear();
+    BasicLayer::onExit();
+}
 
 void ShipLayer::lastMenuItemCallBack(s2d::Ref*) {
     Config::sharedConfig()->playButtonSound();

@@ -9,6 +9,7 @@ namespace s2d {
 class Menu;
 class Ref;
 }  // namespace s2d
+class Player;
 
 class ShipLayer : public BasicLayer {
 public:
@@ -54,21 +55,24 @@ public:
     void setPlayerShow(int k);
     // Replaces the demonstration plane with one of type k.
     void addPlayerAnimation(int k);
-    s2d::Node* getDemoPlane() const { return demoPlane; }
+    Player* getDemoPlane() const { return demoPlane; }
 
     void onEnterTransitionDidFinish() override;
+    // Empties the shared bullet list of the demonstration's bullets.
+    void onExit() override;
+    // Takes away the demonstration bullets that have left the window.
     void update(float dt) override;
     bool onTouchBegan(s2d::Touch* touch) override;
     void onTouchEnded(s2d::Touch* touch) override;
     void keyBackClicked() override;
 
 private:
-    // The demonstration plane of type k at its place; `boxes` weapon boxes pushed in order.
+    // The live plane of type k at its place, given the weapon boxes `boxes` in order.
     void createDemoPlane(int k, std::initializer_list<int> boxes);
     void showName();
 
     int playerIndex = 0;
-    s2d::Node* demoPlane = nullptr;  // child, tag 900
+    Player* demoPlane = nullptr;  // child, tag 900
     s2d::Rect screenRect;
     s2d::Vec2 touchStart;
     int moveDirection = 0;

@@ -149,6 +149,10 @@ void Enemy::finishInit() {
 
 void Enemy::readBulletInfo(const BulletReader& bullets) {
     bulletTypes = bullets.readEnemySlots(params);
+    for (int i = 0; i < kSlotCount; ++i) {
+        BulletType found;
+        bulletDefined[i] = bullets.find(bulletId[i], &found);
+    }
 }
 
 // --- per frame ---
@@ -180,7 +184,7 @@ void Enemy::shoot() {
         const BulletType& t = bulletTypes[static_cast<size_t>(s)];
         const bool volley = EnemyShots::advanceClock(clocks[s], bulletDelay[s], bulletPause[s],
                                                      t.bullet_delay, t.bullet_last_time, &isShoot);
-        if (volley && bulletKind[s] != -1) shoot_type(s);
+        if (volley && bulletKind[s] != -1 && bulletDefined[s]) shoot_type(s);
     }
 }
 

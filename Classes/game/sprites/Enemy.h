@@ -139,6 +139,11 @@ public:
     const std::vector<int>& getTransformSlots() const { return transformSlots; }
     // One definition per slot, entry i for slot i.
     const std::vector<BulletType>& getBulletTypes() const { return bulletTypes; }
+    // False for a slot whose bullet id the bullet file lacks: its place holds an empty
+    // definition and the slot stays silent.
+    bool hasBulletDefinition(int slot) const {
+        return slot >= 0 && slot < kSlotCount && bulletDefined[slot];
+    }
     const EnemySlotClock& getSlotClock(int slot) const { return clocks[slot]; }
     const EnemyShotState& getShotState() const { return shots; }
     // Set by every bullet the enemy created.
@@ -158,7 +163,9 @@ public:
 
     // --- bullet definitions ---
     // Ten definitions, entry i for slot i's enemy_bullet_id; a definition the file lacks
-    // becomes an empty one (logged) so the later slots keep their places.
+    // becomes an empty one (logged) so the later slots keep their places, and its slot
+    // fires nothing (an empty definition would be a still, harmless-looking bullet that
+    // still spends a shield charge or ends the plane on contact).
     void readBulletInfo(const BulletReader& bullets);
 
     // --- drops ---
@@ -209,6 +216,7 @@ private:
     int propertyId0 = 0, propertyRate0 = 0, propertyIdCount0 = 0;
     int propertyId1 = 0, propertyRate1 = 0, propertyIdCount1 = 0;
     std::vector<BulletType> bulletTypes;
+    bool bulletDefined[kSlotCount] = {};
     EnemyShotState shots;  // sprayAngle, aimAngle, turnOffset, turnStep
     bool bulletCreated = false;
 

@@ -57,6 +57,7 @@ public:
     // and gives a plane without animation, parameters or bullets.
     static Player* create(int type);
     bool playerInit(int type);
+    Player() = default;  // for create(); a plane is only usable after playerInit
     ~Player() override;
     const char* className() const override { return "Player"; }
 
@@ -137,7 +138,9 @@ public:
 
     // --- firing (PlayerFire.cpp, PlayerPatterns.cpp) ---
     // Reads records 0 ... 7 of "scripts/player_bs_<type>.d"; a missing element is skipped, so
-    // the records after it move down one place.
+    // the records after it move down one place. Channels and sections address records by
+    // position: a channel whose pacing record is beyond those read never becomes ready, and a
+    // section whose record is beyond them fires no shots (its lasers are still added).
     void readBulletXml();
     // The records in file order (transient: do not store).
     const std::vector<BulletType>& getBulletTypes() const { return bulletTypes; }
@@ -213,8 +216,6 @@ public:
     PlayerSon* getSon(int i) const { return i >= 0 && i < kSonCount ? sons[i] : nullptr; }
     const PLAYERSONINFO& getSonInfo(int i) const { return sonInfos[static_cast<size_t>(i)]; }
 
-    Player() = default;
-
     // --- records of the pattern tables (PlayerPatterns.cpp) ---
     enum class Attack { Plain, Bonus, Wingman };
     struct Shot {
@@ -252,9 +253,9 @@ private:
     BulletType armed(const BulletType& record, Attack attack) const;
     // Record i, or null when the file had fewer records.
     const BulletType* record(int i) const;
-    // The lasers the per-frame steps aim and show: tag 350 for planes 0 and 1, every listed
-    // one for planes 2 and 3.
+    // The lasers aimed at enemies: tag 350 for planes 0 and 1, every listed one for 2 and 3.
     std::vector<Laser*> aimedLasers() const;
+    // Every listed laser (laserTags, then laserTags2) that is still a child.
     std::vector<Laser*> allLasers() const;
     void resetLaserLengths(const std::vector<Laser*>& lasers);
     bool onShipLayer() const;

@@ -104,6 +104,8 @@ void Player::addSafeExplore() {
     s2d::Node* blast = getChildByTag(kShieldBlastTag);
     if (!blast || !isFinishHudunExplore) return;
     blast->setVisible(true);
+    // The last blast's fade left it transparent: every blast starts fully opaque.
+    blast->setOpacity(255);
     blast->runAction(s2d::Sequence::create(
         s2d::ScaleBy::create(kBlastSeconds, kBlastScale),
         s2d::CallFuncN::create([this](s2d::Node* n) { callBackSafeExplore(n); })));
@@ -116,8 +118,6 @@ void Player::callBackSafeExplore(s2d::Node*) {
     if (s2d::Node* blast = getChildByTag(kShieldBlastTag)) {
         blast->setVisible(false);
         blast->setScale(1.0f);
-        // The fade left it transparent: the next blast must show again.
-        blast->setOpacity(255);
     }
     isFinishHudunExplore = true;
 }

@@ -35,6 +35,8 @@ constexpr float kRowRectBottom[WeaponBox::kRowCount] = {478, 392, 306, 220, 134}
 constexpr float kSlideSeconds = 0.2f;
 const s2d::Vec2 kIconFrom(-100, 645), kIconTo(100, 645);
 const s2d::Vec2 kTextFrom(600, 635), kTextTo(280, 635);
+constexpr float kInfoPanelWidth = 450;
+constexpr float kInfoPanelHeight = 140;
 
 Config* config() {
     return Config::sharedConfig();
@@ -117,9 +119,13 @@ void WeaponBox::buildFrame() {
     title->setPosition(240, 768);
     addChild(title, 5000);
 
+    // The info panel spans 450 x 140 points between the title band and row 0 (a 300 x 140
+    // panel picture stretched 1.5 times across), whatever size the shared picture has.
     s2d::Sprite* panel = s2d::Sprite::create("ui/images/pic_bg_1.png");
     panel->setPosition(240, 640);
-    panel->setScaleX(1.5f);
+    s2d::Size panelSize = panel->getContentSize();
+    if (panelSize.width > 0 && panelSize.height > 0)
+        panel->setScale(kInfoPanelWidth / panelSize.width, kInfoPanelHeight / panelSize.height);
     addChild(panel, 5000, kInfoPanelTag);
 
     s2d::Sprite* icon = s2d::Sprite::createWithSpriteFrameName("pic_diamond_big.png");
@@ -229,7 +235,8 @@ void WeaponBox::addTeachOverlay() {
     s2d::Label* text = s2d::Label::create(kTeachUpgradeText, kFont, 30);
     text->setAnchorPoint(s2d::Vec2(0.5f, 0));
     text->setPosition(240, 570);
-    addChild(text, 5000, kTeachTextTag);
+    // Above the info panel, whose lower edge it shares.
+    addChild(text, 5001, kTeachTextTag);
     text->runAction(bobbing(10, 0.3f));
 }
 
