@@ -2,6 +2,9 @@
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_BENCH ?= build-bench
+BUILD_FUZZ ?= build-fuzz
+# Seconds each fuzz target runs in `make fuzz` (0: build only).
+FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -44,6 +47,14 @@ bench: deps
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	./$(BUILD_BENCH)/velkarion_bench
 
+# libFuzzer targets built with clang (AddressSanitizer + UBSan), each run FUZZ_SECONDS on a
+# corpus seeded from the real content; FUZZ_TARGETS="wave enemy" runs only those.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVELK_FUZZ=ON -DVELK_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	if [ "$(FUZZ_SECONDS)" != "0" ]; then ./fuzz/run.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_TARGETS); fi
+
 # Pages of every sprite-sheet frame, animation and label, drawn by the engine: build/contact/.
 contact: build
 	cmake --build $(BUILD) -j $(JOBS) --target contact_print
@@ -54,4 +65,4 @@ format:
 	find scene2d Classes hosts tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_FUZZ)

@@ -63,6 +63,7 @@ class Armature : public Node {
 public:
     // Null when no registered file defines `name`.
     static Armature* create(const std::string& name);
+    using Node::init;  // the plain init() stays callable
     bool init(const std::string& name);
     ~Armature() override;
     const char* className() const override { return "Armature"; }

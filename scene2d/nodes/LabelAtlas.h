@@ -17,6 +17,7 @@ public:
     // The same with a texture at hand (null: null).
     static LabelAtlas* createWithTexture(const std::string& text, Texture2D* charMap,
                                          int itemWidth, int itemHeight, int startChar);
+    using Node::init;  // the plain init() stays callable
     bool init(const std::string& text, const std::string& charMapFile, int itemWidth,
               int itemHeight, int startChar);
     bool init(const std::string& text, Texture2D* charMap, int itemWidth, int itemHeight,

@@ -26,6 +26,7 @@ class ParticleSystem : public Node {
 public:
     // Null when the file cannot be read or is not a particle description.
     static ParticleSystem* create(const std::string& plistFile);
+    using Node::init;  // the plain init() stays callable
     bool init(const std::string& plistFile);
     bool initWithDictionary(const PlistValue& dict, const std::string& folder);
     const char* className() const override { return "ParticleSystem"; }

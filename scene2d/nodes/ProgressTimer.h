@@ -12,6 +12,7 @@ class ProgressTimer : public Node {
 public:
     // Null sprite: null. The timer retains the sprite (not a child).
     static ProgressTimer* create(Sprite* sprite);
+    using Node::init;  // the plain init() stays callable
     bool init(Sprite* sprite);
     const char* className() const override { return "ProgressTimer"; }
 

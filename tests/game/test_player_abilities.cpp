@@ -43,15 +43,22 @@ protected:
     std::vector<int64_t> vibrations;
 };
 
-TEST_F(PlayerAbilitiesTest, RampageCycleFromThePItemBackToWeaponStateThree) {
+TEST_F(PlayerAbilitiesTest, WeaponStateRisesToTheRampageAndComesBack) {
     store().setInt("baozou_timer", 3);
-    store().setInt("skill_update_1", 6);  // starts at weapon state 3
+    store().setInt("skill_update_1", 0);  // no firepower: weapon state 0
     Player* p = runningPlane(0);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getTimerBaoZouMax(), 3);
     step(10);
-    ASSERT_EQ(p->getBulletState(), 3);
-    EXPECT_EQ(movement(p), "putong");
+    ASSERT_EQ(p->getBulletState(), 0);
+    // The battle raises 0 to 1, then P items add one each.
+    for (int state : {1, 2, 3}) {
+        p->pushBulletBox(state);
+        step(10);
+        EXPECT_EQ(p->getBulletState(), state);
+        EXPECT_EQ(movement(p), "putong");
+        EXPECT_FALSE(p->getIsTranform());
+    }
 
     // The P item at weapon state 3: the transformation.
     p->pushBulletBox(4);
@@ -96,10 +103,15 @@ TEST_F(PlayerAbilitiesTest, RampageCycleFromThePItemBackToWeaponStateThree) {
     frames = stepUntil([&] { return !p->getIsTranform(); }, 120);
     EXPECT_EQ(frames, 30);
     EXPECT_EQ(p->getBulletState(), 3);
+    EXPECT_EQ(p->getBulletBoxSize(), 4u);  // 0, 1, 2, 3
     EXPECT_EQ(p->getAniState(), 1);
     EXPECT_EQ(movement(p), "putong");
     EXPECT_EQ(p->getChildByTag(350), nullptr);
     EXPECT_TRUE(p->getLaserTags().empty());
+    // The flight goes on normally: no second transformation.
+    step(240);
+    EXPECT_EQ(p->getAniState(), 1);
+    EXPECT_EQ(p->getBulletState(), 3);
 }
 
 TEST_F(PlayerAbilitiesTest, TheRampageEndsAfterTheMaximumAsSetByTheBattle) {

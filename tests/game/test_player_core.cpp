@@ -190,9 +190,11 @@ TEST_F(PlayerCoreTest, DestroyCostsALifeAndLeavesTheParent) {
     store().setInt("life_count", 2);
     Player* p = makePlane(0);
     ASSERT_NE(p, nullptr);
+    size_t sounds = nullAudio().effectsActive();
     p->destroy();
     EXPECT_EQ(stage_->getChildByTag(Player::kTag), nullptr);
     EXPECT_EQ(config()->getLifeCount(), 1);
+    EXPECT_EQ(nullAudio().effectsActive(), sounds + 1);
 }
 
 TEST_F(PlayerCoreTest, WingmanValuesFollowTheUpgradeLevel) {
@@ -281,6 +283,31 @@ TEST_F(PlayerCoreTest, PauseHoldsThePlaneItsChildrenAndItsLasers) {
     for (s2d::Node* child : p->getChildren()) EXPECT_FALSE(child->isSchedulerAndActionsPaused());
     step(120);
     EXPECT_TRUE(p->getCanBeHurt());
+}
+
+TEST_F(PlayerCoreTest, EngineFlameOfPlanesZeroAndOneShowsWhileTheMainGunFires) {
+    writeBulletFile(0, std::vector<int>(8, 1000));
+    store().setInt("skill_update_1", 0);
+    Player* p = makePlane(0);
+    ASSERT_NE(p, nullptr);
+    s2d::Node* flame = p->getChildByTag(Player::kFlameTag);
+    ASSERT_NE(flame, nullptr);
+    struct Case {
+        bool firing;
+        int state;
+        bool shown;
+    } cases[] = {{true, 0, false}, {true, 1, true}, {false, 1, false}, {true, 4, true}};
+    for (const Case& c : cases) {
+        p->pushBulletBox(c.state);
+        p->setShoot(c.firing);
+        p->update(1.0f / 60);
+        EXPECT_EQ(flame->isVisible(), c.shown) << c.firing << " " << c.state;
+    }
+    for (int type : {2, 3}) {
+        Player* other = makePlane(type);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->getChildByTag(Player::kFlameTag), nullptr) << type;
+    }
 }
 
 TEST_F(PlayerCoreTest, CrystalSoundPlaysAtMostEveryOtherFrame) {

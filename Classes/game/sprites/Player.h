@@ -57,6 +57,7 @@ public:
     // and gives a plane without animation, parameters or bullets.
     static Player* create(int type);
     bool playerInit(int type);
+    Player() = default;  // for create(); a plane is only usable after playerInit
     ~Player() override;
     const char* className() const override { return "Player"; }
 
@@ -137,7 +138,9 @@ public:
 
     // --- firing (PlayerFire.cpp, PlayerPatterns.cpp) ---
     // Reads records 0 ... 7 of "scripts/player_bs_<type>.d"; a missing element is skipped, so
-    // the records after it move down one place.
+    // the records after it move down one place. Channels and sections address records by
+    // position: a channel whose pacing record is beyond those read never becomes ready, and a
+    // section whose record is beyond them fires no shots (its lasers are still added).
     void readBulletXml();
     // The records in file order (transient: do not store).
     const std::vector<BulletType>& getBulletTypes() const { return bulletTypes; }
@@ -168,6 +171,8 @@ public:
     // Fires the special-attack bullet from every special-attack plane on the parent.
     void shootBiSha();
     const BulletType& getBishaBullet() const { return bishaBullet; }
+    // The attack of the special-attack bullet (the battle's special-attack damage).
+    void setBishaAttack(int attack) { bishaBullet.bullet_attack = attack; }
     // A bullet of `record` at `angle` (degrees counter-clockwise, 90 up) placed at (x, y) on
     // the parent and in "play_bullet"; nothing when its picture frame is missing.
     void createBullet(int ownerKind, int value, const BulletType& record, float angle, float x,
@@ -211,8 +216,6 @@ public:
     PlayerSon* getSon(int i) const { return i >= 0 && i < kSonCount ? sons[i] : nullptr; }
     const PLAYERSONINFO& getSonInfo(int i) const { return sonInfos[static_cast<size_t>(i)]; }
 
-    Player() = default;
-
     // --- records of the pattern tables (PlayerPatterns.cpp) ---
     enum class Attack { Plain, Bonus, Wingman };
     struct Shot {
@@ -250,9 +253,9 @@ private:
     BulletType armed(const BulletType& record, Attack attack) const;
     // Record i, or null when the file had fewer records.
     const BulletType* record(int i) const;
-    // The lasers the per-frame steps aim and show: tag 350 for planes 0 and 1, every listed
-    // one for planes 2 and 3.
+    // The lasers aimed at enemies: tag 350 for planes 0 and 1, every listed one for 2 and 3.
     std::vector<Laser*> aimedLasers() const;
+    // Every listed laser (laserTags, then laserTags2) that is still a child.
     std::vector<Laser*> allLasers() const;
     void resetLaserLengths(const std::vector<Laser*>& lasers);
     bool onShipLayer() const;

@@ -3,9 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/constants/Config.h"
+#include "game/sprites/Player.h"
 #include "scene2d/actions/Actions.h"
+#include "scene2d/assets/ArmatureData.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/core/Random.h"
+#include "scene2d/nodes/Armature.h"
 #include "scene2d/nodes/SpriteFrameCache.h"
 #include "scene2d/services/Settings.h"
 
@@ -17,6 +21,9 @@ const char* const kFrameNames[Property::kKindCount] = {
 };
 
 const char* const kSheet = "ui/game/ui_game.plist";
+const char* const kStarArmature = "zuanshi_01";
+const int kPlayerTag = 900;
+const s2d::Size kStarPullSize(100, 150);
 
 }  // namespace
 
@@ -40,10 +47,10 @@ bool Property::initProperty(int boxIndex, int kind) {
     frameName = frameNameFor(kind);
     if (kind >= 0 && kind < kKindCount) {
         if (isStarKind(kind)) {
-            initStar();
-            if (kind == PROPERTY_STAR) starPullSize = s2d::Size(100, 150);
+            addStarAnimation();
+            if (kind == PROPERTY_STAR) starPullSize = kStarPullSize;
         } else {
-            initPath();
+            addPicture();
         }
     } else {
         s2d::assertLog(false, "Property: unknown item kind " + std::to_string(kind));
@@ -63,7 +70,20 @@ s2d::Rect Property::collideRect() const {
     return s2d::Rect(getPositionX() - 20, getPositionY(), 40, 40);
 }
 
+void Property::onEnter() {
+    UnitSprite::onEnter();
+    if (movementStarted || kind < 0 || kind >= kKindCount) return;
+    movementStarted = true;
+    if (isStarKind(kind))
+        initStar();
+    else
+        initPath();
+}
+
 void Property::update(float /*dt*/) {
+    // A spent item does nothing more: its effect is applied once, even when the battle layer
+    // removes it only in a later frame.
+    if (!active) return;
     updateAbilityProperty();
     updateStar();
 }
@@ -71,12 +91,68 @@ void Property::update(float /*dt*/) {
 void Property::draw(s2d::RenderContext& /*ctx*/, const s2d::AffineTransform& /*nodeToWorld*/,
                     uint8_t /*opacity*/) {}
 
-void Property::updateAbilityProperty() {}
+void Property::updateAbilityProperty() {
+    player = findPlayer();
+    if (!player) return;
+    if (!player->collideRect().intersectsRect(collideRect())) return;
+    s2d::SpriteFrameCache::instance().addSpriteFramesWithFile(kSheet);
+    switch (kind) {
+        case PROPERTY_P:
+            updateP();
+            break;
+        case PROPERTY_P_MAX:
+            updatePMax();
+            break;
+        case PROPERTY_FIX:
+            updateHP();
+            break;
+        case PROPERTY_SAFE:
+            updateHuDun();
+            break;
+        case PROPERTY_CITIE:
+            updateCiTie();
+            break;
+        default:
+            // A crystal is counted by the pull (updateStar), which runs in the same frame.
+            killSelf();
+            return;
+    }
+    setPropertyBox(boxIndex, kind);
+    killSelf();
+}
 
-void Property::updateStar() {}
+void Property::updateStar() {
+    player = findPlayer();
+    const s2d::Size win = getWinSize();
+    if (player) {
+        starPullSize =
+            player->getIsCiTieState() ? s2d::Size(2 * win.width, 2 * win.height) : kStarPullSize;
+        const s2d::Vec2 at = getPosition();
+        const s2d::Rect pull(at.x - starPullSize.width / 2, at.y - starPullSize.height / 2,
+                             starPullSize.width, starPullSize.height);
+        const s2d::Vec2 planeAt = player->getPosition();
+        if (pull.containsPoint(planeAt) && propertyState == PROPERTY_STATE_PULLABLE &&
+            isStarKind(kind)) {
+            s2d::Vec2 aim;
+            if (!counted) {
+                Config::sharedConfig()->updateDiamondCount(1);
+                counted = true;
+                aim = s2d::Vec2(planeAt.x, planeAt.y - 70) - at;
+            }
+            // Started again in every frame the plane stays in reach; the first eatStar ends it.
+            runAction(s2d::Sequence::create(s2d::MoveBy::create(0.3f, aim + s2d::Vec2(0, 20)),
+                                            s2d::CallFunc::create([this] { eatStar(); })));
+        }
+    }
+    if (isStarKind(kind)) setPositionY(getPositionY() - kStarFall);
+    if (!s2d::Rect(0, 0, win.width, win.height).containsPoint(getPosition())) killSelf();
+}
 
 void Property::eatStar() {
     eaten = true;
+    // Found again: the plane seen in an earlier frame may be gone by now.
+    player = findPlayer();
+    if (player) player->setCollideStar(true);
     killSelf();
 }
 
@@ -90,11 +166,36 @@ void Property::resume() {
     resumeSchedulerAndActions();
 }
 
-void Property::updateP() {}
-void Property::updatePMax() {}
-void Property::updateHP() {}
-void Property::updateHuDun() {}
-void Property::updateCiTie() {}
+void Property::updateP() {
+    Config::sharedConfig()->playEffect("music/p_effect.ogg");
+    if (player && player->getBulletState() <= 3)
+        player->pushBulletBox(player->getBulletState() + 1);
+    addEffectText("pic_weaponlv_txt.png", true);
+}
+
+void Property::updatePMax() {
+    Config::sharedConfig()->playEffect("music/p_effect.ogg");
+}
+
+void Property::updateHP() {
+    Config::sharedConfig()->playEffect("music/hp_effect.ogg");
+    if (player && player->getPlayerHp() < player->getPlayerHpMax()) {
+        player->setPlayerHp(200);
+        Config::sharedConfig()->updatePlayerHp(player->getPlayerHp());
+    }
+    addEffectText("pic_addhp_txt.png", false);
+}
+
+void Property::updateHuDun() {
+    Config* config = Config::sharedConfig();
+    config->playEffect("music/p_effect.ogg");
+    config->updateSafeCount(config->getSafeCount() + 1);
+}
+
+void Property::updateCiTie() {
+    Config::sharedConfig()->playEffect("music/p_effect.ogg");
+    if (player) player->setCiTieState();
+}
 
 std::string Property::dropKey(int slot, int kind) {
     char buf[48];
@@ -147,16 +248,63 @@ std::vector<Property::RoamLeg> Property::roamingPath(const s2d::Vec2& start, con
     return legs;
 }
 
-void Property::initPath() {}
+void Property::addPicture() {
+    picture = s2d::Sprite::createWithSpriteFrameName(frameName);
+    picture->setPosition(0, 0);
+    addChild(picture);
+}
 
-void Property::initStar() {}
+void Property::initPath() {
+    std::vector<s2d::FiniteTimeAction*> moves;
+    for (const RoamLeg& leg : roamingPath(getPosition(), getWinSize()))
+        moves.push_back(s2d::MoveTo::create(leg.seconds, leg.to));
+    runAction(s2d::RepeatForever::create(s2d::Sequence::create(moves)));
+}
+
+void Property::addStarAnimation() {
+    s2d::ArmatureDataManager::instance().addArmatureFileInfo(
+        "ui/animation/ani_diamond2/zuanshi_010.png", "ui/animation/ani_diamond2/zuanshi_010.plist",
+        "ui/animation/ani_diamond2/zuanshi_01.ExportJson");
+    if (s2d::Armature* star = s2d::Armature::create(kStarArmature)) {
+        star->getAnimation()->playByIndex(0);
+        star->setAnchorPoint(s2d::Vec2(0.5f, 0.5f));
+        star->setPosition(0, 0);
+        addChild(star);
+    }
+}
+
+void Property::initStar() {
+    const float u = s2d::randomFraction();
+    const float v = s2d::randomFraction();
+    const s2d::Vec2 to = getPosition() - s2d::Vec2(300 * u - 150, -180 * v - 100);
+    runAction(s2d::Spawn::create(s2d::MoveBy::create(1.0f, s2d::Vec2(20, 20)),
+                                 s2d::EaseBackOut::create(s2d::MoveTo::create(1.0f, to))));
+    runAction(s2d::Sequence::create(s2d::DelayTime::create(kPullableAfter),
+                                    s2d::CallFunc::create([this] { callBackPullable(); })));
+}
 
 void Property::callBackPullable() {
     propertyState = PROPERTY_STATE_PULLABLE;
 }
 
-void Property::addEffectText(const std::string& /*frame*/, bool /*tinted*/) {}
+void Property::addEffectText(const std::string& frame, bool tinted) {
+    s2d::Node* parent = getParent();
+    if (!parent) return;
+    s2d::Sprite* text = s2d::Sprite::createWithSpriteFrameName(frame);
+    text->setAnchorPoint(s2d::Vec2(0.5f, 0));
+    text->setPosition(getPosition());
+    text->setBlendAdditive(true);
+    if (tinted) text->setColor(s2d::Color3B(255, 200, 0));
+    parent->addChild(text, kEffectZOrder);
+    // Faded out after 0.5 s; it then leaves the layer so that spent texts do not pile up.
+    text->runAction(s2d::Sequence::create(
+        s2d::Spawn::create(
+            s2d::Sequence::create(s2d::ScaleTo::create(0.5f, 3.0f), s2d::ScaleTo::create(0, 1.0f)),
+            s2d::FadeOut::create(0.5f)),
+        s2d::RemoveSelf::create()));
+}
 
 Player* Property::findPlayer() const {
-    return nullptr;
+    s2d::Node* parent = getParent();
+    return parent ? dynamic_cast<Player*>(parent->getChildByTag(kPlayerTag)) : nullptr;
 }

@@ -70,7 +70,10 @@ public:
     virtual s2d::Size getStarPullSize() const { return starPullSize; }
     virtual void setStarPullSize(const s2d::Size& s) { starPullSize = s; }
 
-    // Every frame: updateAbilityProperty() then updateStar().
+    // The path (power-ups) or the burst (crystals) starts once the creator has placed the item
+    // and added it to the layer, from that position.
+    void onEnter() override;
+    // Every frame: updateAbilityProperty() then updateStar(); nothing once spent.
     void update(float dt) override;
     void draw(s2d::RenderContext& ctx, const s2d::AffineTransform& nodeToWorld,
               uint8_t opacity) override;  // nothing: the picture is a child
@@ -125,6 +128,9 @@ public:
     static std::vector<RoamLeg> roamingPath(const s2d::Vec2& start, const s2d::Size& win);
 
 private:
+    void addPicture();
+    void addStarAnimation();
+    // The roaming path and the crystal burst, started from the placed position.
     void initPath();
     void initStar();
     void callBackPullable();
@@ -143,4 +149,5 @@ private:
     bool eaten = false;
     PropertyState propertyState = PROPERTY_STATE_NEW;
     s2d::Size starPullSize;
+    bool movementStarted = false;
 };
