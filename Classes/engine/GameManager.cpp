@@ -6,7 +6,7 @@
 #include "game/screens/MainMenuScene.h"
 #include "game/screens/PassScene.h"
 #include "game/screens/WeaponBoxScene.h"
-#include "game/screens/placeholder/Loading.h"
+#include "game/gameplay/Loading.h"
 #include "game/welcome/UILoading.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/nodes/TransitionFade.h"

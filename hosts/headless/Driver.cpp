@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "Classes/engine/GameManager.h"
+#include "Classes/game/constants/Config.h"
 #include "Classes/platform/HostBridge.h"
 #include "hosts/headless/SettingValue.h"
 #include "scene2d/core/Geometry.h"
@@ -122,7 +123,6 @@ std::string joinUsage(const char* prefix, const std::vector<std::string>& args) 
 }  // namespace
 
 const std::vector<Driver::Command>& Driver::commands() {
-    // One entry per command; `battle` and `autopilot` join here when the battle lands.
     static const std::vector<Command> table = {
         {"frames", "frames N", &Driver::cmdFrames},
         {"seconds", "seconds S", &Driver::cmdSeconds},
@@ -136,6 +136,8 @@ const std::vector<Driver::Command>& Driver::commands() {
         {"get", "get KEY", &Driver::cmdGet},
         {"set", "set KEY true|false|INTEGER", &Driver::cmdSet},
         {"hash", "hash", &Driver::cmdHash},
+        {"battle", "battle STAGE(1-8) PLANE(0-3) MODE(0 stage|1 boss)", &Driver::cmdBattle},
+        {"autopilot", "autopilot on|off", &Driver::cmdAutopilot},
         {"quit", "quit", &Driver::cmdQuit},
     };
     return table;
@@ -241,7 +243,10 @@ void Driver::advance(uint64_t steps) {
         answerPendingQuestion();
         if (director->isEnded()) break;
         // A stopped frame loop (the game in the background) lets the frame pass unstepped.
-        if (director->isAnimating()) director->step();
+        if (director->isAnimating()) {
+            autopilot_.step();
+            director->step();
+        }
         if (director->isEnded()) break;
     }
 }
@@ -419,6 +424,31 @@ std::string Driver::stateHash() {
     uint64_t v = h.value();
     for (int i = 15; i >= 0; --i, v >>= 4) hex[static_cast<std::size_t>(i)] = digits[v & 0xF];
     return hex;
+}
+
+void Driver::cmdBattle(const std::vector<std::string>& args) {
+    int stage = 0, plane = 0, mode = 0;
+    if (args.size() != 3 || !parseInt(args[0], stage) || !parseInt(args[1], plane) ||
+        !parseInt(args[2], mode) || stage < 1 || stage > 8 || plane < 0 || plane > 3 ||
+        (mode != 0 && mode != 1)) {
+        return badCommand(std::string("usage: ") + current_->usage);
+    }
+    // What plane and stage selection leave behind, then the battle loading scene as the
+    // stage selection's start button requests it.
+    Config* config = Config::sharedConfig();
+    config->updateGameStyle(mode);
+    s2d::Settings& settings = s2d::Settings::instance();
+    settings.setInt("playerid", plane);
+    settings.setInt("passid", stage);
+    if (!settings.flush()) error("the settings file could not be written: " + settings.path());
+    GameManager::sharedGameManager()->runSceneWithID(SCENE_LOADING);
+    config->updatePassDiaCount(config->getDiamondCount());
+}
+
+void Driver::cmdAutopilot(const std::vector<std::string>& args) {
+    if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
+        return badCommand(std::string("usage: ") + current_->usage);
+    autopilot_.setEnabled(args[0] == "on");
 }
 
 void Driver::cmdQuit(const std::vector<std::string>& args) {

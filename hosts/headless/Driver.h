@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hosts/headless/Autopilot.h"
+
 namespace s2d {
 class Node;
 }
@@ -62,6 +64,8 @@ public:
     // Every answer line so far, in order.
     const std::vector<std::string>& answers() const { return answers_; }
     const HostState& host() const { return host_; }
+    // The bot `autopilot on` starts.
+    const Autopilot& autopilot() const { return autopilot_; }
 
     // The state hash `hash` answers: 16 lower-case hex digits.
     static std::string stateHash();
@@ -98,11 +102,14 @@ private:
     void cmdGet(const std::vector<std::string>& args);
     void cmdSet(const std::vector<std::string>& args);
     void cmdHash(const std::vector<std::string>& args);
+    void cmdBattle(const std::vector<std::string>& args);
+    void cmdAutopilot(const std::vector<std::string>& args);
     void cmdQuit(const std::vector<std::string>& args);
 
     AnswerSink sink_;
     std::vector<std::string> answers_;
     HostState host_;
+    Autopilot autopilot_;
     bool finished_ = false;
     bool directorEnded_ = false;
     int badCommands_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scene2d/assets/ArmatureData.h"
 #include "scene2d/assets/TextureCache.h"
 #include "scene2d/backend/Backend.h"
 #include "scene2d/core/Log.h"
@@ -197,6 +198,7 @@ void Director::step() {
     m.dispatching.clear();
 
     TextureCache::instance().processAsyncCompletions();
+    ArmatureDataManager::instance().processPendingCompletions();
 
     if (!m.paused) {
         m.scheduler.update(kStepSeconds);

@@ -1,10 +1,11 @@
 #pragma once
 // The director: runs one scene at a time and drives the fixed-step frame loop.
 //
-// Each logic step (1/60 s): queued input is dispatched, async texture completions are
-// delivered, the scheduler runs (unless the director is paused), the action manager
-// advances every running action by exactly the interval (unless paused), a pending scene
-// change takes effect, and the autorelease pool is drained. Rendering is separate (render()).
+// Each logic step (1/60 s): queued input is dispatched, async texture completions and the
+// animation-data completions of unreadable files are delivered, the scheduler runs (unless the
+// director is paused), the action manager advances every running action by exactly the interval
+// (unless paused), a pending scene change takes effect, and the autorelease pool is drained.
+// Rendering is separate (render()).
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -152,7 +152,12 @@ void TouchDispatcher::touchBegan(int id, const Vec2& designPoint) {
         Handler* h = handlers_[i];
         if (h->removed) continue;
         if (!h->delegate->onTouchBegan(touch)) continue;
-        if (h->removed) continue;  // removed itself while claiming: gets nothing more
+        if (h->removed) {
+            // Removed itself while claiming (a tap that closes an overlay): it gets nothing
+            // more, but a swallowing handler still keeps the finger from those under it.
+            if (h->swallows) break;
+            continue;
+        }
         h->claimed.push_back(id);
         if (h->swallows) break;
     }

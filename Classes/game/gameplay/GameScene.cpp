@@ -1,6 +1,6 @@
 #include "game/gameplay/GameScene.h"
 
-#include "game/screens/placeholder/GamePlayerLayer.h"
+#include "game/gameplay/GamePlayerLayer.h"
 #include "scene2d/runtime/Director.h"
 
 bool GameScene::init() {

@@ -1,6 +1,6 @@
 #include "game/screens/WeaponBoxScene.h"
 
-#include "game/screens/placeholder/WeaponBox.h"
+#include "game/weaponbox/WeaponBox.h"
 
 bool WeaponBoxScene::init() {
     if (!s2d::Scene::init()) return false;

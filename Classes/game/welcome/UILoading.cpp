@@ -1,22 +1,33 @@
 #include "game/welcome/UILoading.h"
 
 #include "engine/GameManager.h"
-#include "game/screens/placeholder/PlaceholderTitle.h"
+#include "scene2d/assets/ArmatureData.h"
+#include "scene2d/assets/TextureCache.h"
 #include "scene2d/nodes/Scene.h"
 
-bool UILoading::init() {
-    if (!BasicLayer::init()) return false;
-    addPlaceholderTitle(this, "载入中 UILoading");
-    scheduleOnce([this](float) { goWelcome(); }, "goWelcome", kSecondsShown);
-    return true;
+UILoading::~UILoading() {
+    s2d::TextureCache::instance().removeAllTextures();
+    s2d::ArmatureDataManager::instance().removeAll();
 }
 
 s2d::Scene* UILoading::scene() {
-    s2d::Scene* scene = s2d::Scene::create();
     UILoading* layer = UILoading::create();
-    if (!scene || !layer) return nullptr;
+    s2d::Scene* scene = layer ? s2d::Scene::create() : nullptr;
+    if (!scene) return nullptr;
     scene->addChild(layer);
     return scene;
+}
+
+void UILoading::asyncImage() {
+    addImage("sprites/bullets/bullets.png");
+    addArmature("sprites/player/fjfire/fjfire.ExportJson");
+    addArmature("sprites/bullets/shandian_00.ExportJson");
+    addArmature("sprites/bullets/shandian_01.ExportJson");
+    addArmature("sprites/bullets/shandian_02.ExportJson");
+    addImage("ui/images/pic_game_bg.jpg");
+    addImage("ui/images/pic_bg_0.png");
+    addImage("ui/images/pic_bg_1.png");
+    addImage("ui/choose/ui_pass.png");
 }
 
 void UILoading::goWelcome() {

@@ -1,21 +1,25 @@
 #pragma once
-// PLACEHOLDER: a stand-in until the real UILoading replaces this pair: a title only.
-// Goes on to the next screen after kSecondsShown so that the game can be walked through.
-#include "engine/BasicLayer.h"
+// The start-up loading screen: loads the pictures and animations of the first screens, then
+// goes on to the main menu. Empties the texture and animation caches when it is destroyed
+// (after its scene has been replaced).
+#include "game/welcome/LoadingLayerBase.h"
 
 namespace s2d {
 class Scene;
 }
 
-class UILoading : public BasicLayer {
+class UILoading : public LoadingLayerBase {
 public:
     S2D_CREATE_FUNC(UILoading)
-    bool init() override;
+    ~UILoading() override;
     const char* className() const override { return "UILoading"; }
-    static constexpr float kSecondsShown = 1.0f;
 
-    // A scene holding one UILoading (autoreleased), or null.
+    // A scene holding one UILoading (autoreleased), or null when the layer cannot be made.
     static s2d::Scene* scene();
-    // Requests the next screen.
-    void goWelcome();
+    // The main menu.
+    void goWelcome() override;
+
+protected:
+    // Nine requests.
+    void asyncImage() override;
 };

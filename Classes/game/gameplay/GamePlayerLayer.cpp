@@ -1,0 +1,625 @@
+#include "game/gameplay/GamePlayerLayer.h"
+
+#include <cstdio>
+
+#include "engine/DLog.h"
+#include "game/constants/Config.h"
+#include "game/gameplay/EnemyManager.h"
+#include "game/gameplay/GamePlayUILayer.h"
+#include "game/screens/GameOverLayer.h"
+#include "game/screens/GameSuccessLayer.h"
+#include "game/sprites/Bullet.h"
+#include "game/sprites/Effect.h"
+#include "game/sprites/Enemy.h"
+#include "game/sprites/Player.h"
+#include "game/sprites/PlayerBiSha.h"
+#include "game/sprites/Property.h"
+#include "platform/HostBridge.h"
+#include "scene2d/actions/CallFunc.h"
+#include "scene2d/actions/DelayTime.h"
+#include "scene2d/actions/FadeOut.h"
+#include "scene2d/actions/MoveBy.h"
+#include "scene2d/actions/RemoveSelf.h"
+#include "scene2d/actions/Sequence.h"
+#include "scene2d/actions/Spawn.h"
+#include "scene2d/assets/ArmatureData.h"
+#include "scene2d/assets/TextureCache.h"
+#include "scene2d/core/Log.h"
+#include "scene2d/core/Random.h"
+#include "scene2d/core/RefVector.h"
+#include "scene2d/nodes/Menu.h"
+#include "scene2d/nodes/ParticleSystem.h"
+#include "scene2d/nodes/Sprite.h"
+#include "scene2d/nodes/SpriteFrameCache.h"
+#include "scene2d/runtime/Director.h"
+#include "scene2d/runtime/Touch.h"
+#include "scene2d/runtime/TouchDispatcher.h"
+#include "scene2d/services/Settings.h"
+
+namespace {
+
+constexpr const char* kBattleMusic = "music/bg_music.ogg";
+constexpr const char* kBossMusic = "music/bg_boss.mp3";
+
+// Entry flight of a plane: up by 400 points, then 0.5 s before it fires.
+constexpr float kEntryRise = 400;
+constexpr float kEntrySeconds = 0.2f;
+constexpr float kReLifeSeconds = 0.8f;
+constexpr float kEntryWait = 0.5f;
+constexpr float kReLifeDelay = 0.2f;
+constexpr float kFailureDelay = 1.0f;
+
+// Victory fly-off: up by 900 points in 1 s.
+constexpr float kFlyOffRise = 900;
+constexpr float kFlyOffSeconds = 1.0f;
+
+// A boss's explosion: eight more around it, each up to 200 points off in x and y.
+constexpr int kBossExtraExplosions = 8;
+constexpr float kBossExplosionSpread = 200;
+
+constexpr int kVibrateMs = 400;
+
+// lo + (hi - lo) * r with r uniform in [0, 1).
+float randomBetween(float lo, float hi) {
+    return lo + (hi - lo) * s2d::randomFraction();
+}
+
+// A snapshot of the nodes of `list` (retained for the walk), so units may leave the list while
+// it is walked.
+s2d::RefVector<s2d::Node> snapshot(const GlobalLists::List* list) {
+    s2d::RefVector<s2d::Node> copy;
+    if (list) copy = *list;
+    return copy;
+}
+
+}  // namespace
+
+GamePlayerLayer::GamePlayerLayer() {
+    s2d::Settings& settings = s2d::Settings::instance();
+    playerId = settings.getInt("playerid", 0);
+    passId = settings.getInt("passid", 1);
+    Config::sharedConfig()->updatePassIndex(passId);
+}
+
+GamePlayerLayer::~GamePlayerLayer() {
+    delete enemyManager;
+    enemyManager = nullptr;
+    // Only this layer's own actions go: the engine's other scenes keep theirs.
+    stopAllActions();
+}
+
+bool GamePlayerLayer::init() {
+    if (!BasicLayer::init()) return false;
+    Config* config = Config::sharedConfig();
+    s2d::Settings& settings = s2d::Settings::instance();
+
+    s2d::SpriteFrameCache& frames = s2d::SpriteFrameCache::instance();
+    frames.addSpriteFramesWithFile("ui/game/ui_game.plist");
+    frames.addSpriteFramesWithFile("ui/public/pass_notice.plist");
+
+    gameStyle = config->getGameStyle();
+    registerLuaFun();
+    initPassWithLua();
+    initEnemys();
+
+    setupViews();
+
+    setEnemyAppearCount(0);
+    setEnemyCurrentNum(0);
+    setKeypadEnabled(true);
+    scheduleUpdate();
+    touchOnCache = config->getTouchState();
+    setTouchPriority(kTouchPriority);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+
+    if (GamePlayUILayer* hud = GamePlayUILayer::create()) addChild(hud, kZTop, kTagHud);
+
+    isTeaching = false;
+    teachWaiting = false;
+    teachStep = settings.getInt("step_teach", 0);
+    isHaveTeach = settings.getBool("have_teach", true);
+    teachTimer = 0;
+    isMovePlayer = true;
+
+    Property::resetDropRegistry();
+
+    config->initBaoZouParams();
+    config->initExtraDiamond();
+    if (player) player->setTimerBaoZouMax(config->getBaoZouTimer());
+
+    config->preLoadBackgroundMusic(kBattleMusic);
+    config->preLoadBackgroundMusic(kBossMusic);
+    for (const char* effect :
+         {"music/explode_effect.ogg", "music/fire_effect.ogg", "music/ship_destroy_effect.mp3",
+          "music/alerm.ogg", "music/hp_effect.ogg", "music/p_effect.ogg", "music/star_effect.ogg",
+          "music/mission_start.ogg", "music/mission_complete.ogg"}) {
+        config->preLoadEffect(effect);
+    }
+    setIsBossMusic(false);
+    return true;
+}
+
+void GamePlayerLayer::registerLuaFun() {
+    stageScript.setDelegate(this);
+}
+
+void GamePlayerLayer::initPassWithLua() {
+    DLog::d("读取关卡lua", StageScript::fileName(passId, gameStyle));
+    stageScript.load(passId, gameStyle);
+    DLog::d("关卡trigger数量", stageScript.triggerCount());
+    DLog::d("boss数量", stageScript.bossTotal());
+}
+
+void GamePlayerLayer::initEnemys() {
+    stageWaves.load(passId, gameStyle, stageScript.triggerCount());
+    waveScheduler = std::make_unique<WaveScheduler>(
+        &stageWaves.triggers(), &stageWaves.enemies(), stageScript.triggerCount(),
+        stageScript.triggerTimes(), stageScript.bossWaveCounts(), gameStyle, this);
+    // The explosion animation must exist before the first enemy explodes.
+    Effect::create()->sharedExplosion();
+}
+
+void GamePlayerLayer::setupViews() {
+    Config* config = Config::sharedConfig();
+    config->getGlobalLists().recreate();
+    gameState = kStateRunning;
+    config->resetConfig();
+
+    initBackground();
+
+    const s2d::Size win = getWinSize();
+    enemyKeepRect = s2d::Rect(-500, -650, win.width + 1000, win.height + 1150);
+    bulletKeepRect = s2d::Rect(-100, -100, win.width + 200, win.height + 200);
+
+    delete enemyManager;
+    enemyManager = new EnemyManager(this, stageWaves.enemies());
+
+    if (config->getLifeCount() < 1) config->addLifeCount(1);
+    initPlayer();
+
+    addBossHpBar();
+    addSkillBtn();
+    addSafeBtn();
+
+    upgradeInfos = config->getWeaponBoxUpgradeInfos();
+    bishaHurt = getBishaHurt();
+    bishaLastT = config->getBishaLastT(upgradeInfos);
+
+    config->updateGameResult(-1);
+
+    schedule([this](float dt) { updateSkillState(dt); }, "updateSkillState", 1.0f);
+    schedule([this](float dt) { timer(dt); }, "timer", 1.0f);
+    scheduleOnce([this](float) { crossPassNotice(); }, "crossPassNotice", 0.5f);
+}
+
+// --- accessors kept by the wave scheduler ---
+
+int GamePlayerLayer::getEnemyAppearCount() const {
+    return waveScheduler ? waveScheduler->getEnemyAppearCount() : 0;
+}
+
+void GamePlayerLayer::setEnemyAppearCount(int n) {
+    if (waveScheduler) waveScheduler->setEnemyAppearCount(n);
+}
+
+int GamePlayerLayer::getEnemyCurrentNum() const {
+    return waveScheduler ? waveScheduler->getEnemyCurrentNum() : 0;
+}
+
+void GamePlayerLayer::setEnemyCurrentNum(int n) {
+    if (waveScheduler) waveScheduler->setEnemyCurrentNum(n);
+}
+
+int GamePlayerLayer::getTriggerNum() const {
+    return waveScheduler ? waveScheduler->getTriggerNum() : 0;
+}
+
+// --- planes ---
+
+void GamePlayerLayer::enterPlayer(float seconds) {
+    Player* plane = Player::create(playerId);
+    if (!plane) {
+        s2d::assertLog(false, "the player plane could not be created");
+        return;
+    }
+    player = plane;
+    addChild(plane, plane->getZoder(), kTagPlayer);
+    plane->setShoot(false);
+    setIsReadyPlayer(false);
+    plane->runAction(s2d::Sequence::create(
+        s2d::MoveBy::create(seconds, s2d::Vec2(0, kEntryRise)), s2d::DelayTime::create(kEntryWait),
+        s2d::CallFunc::create([this] { callBackPlayerAppear(); })));
+}
+
+void GamePlayerLayer::initPlayer() {
+    enterPlayer(kEntrySeconds);
+}
+
+void GamePlayerLayer::reLife() {
+    if (player) return;
+    enterPlayer(kReLifeSeconds);
+    Config::sharedConfig()->updateGameResult(-1);
+}
+
+void GamePlayerLayer::callBackPlayerAppear() {
+    setIsReadyPlayer(true);
+    if (player) player->setShoot(true);
+}
+
+void GamePlayerLayer::runAfter(float seconds, std::function<void()> fn) {
+    runAction(s2d::Sequence::create(s2d::DelayTime::create(seconds),
+                                    s2d::CallFunc::create(std::move(fn))));
+}
+
+// --- the frame ---
+
+void GamePlayerLayer::update(float dt) {
+    if (gameState == kStateRunning) {
+        triggerTimer();
+        updateTeacher();
+        checkIsCollide();
+        checkIsReborn();
+        updateBossState();
+        updateBossHPBar();
+        updateSafeGuard();
+        updateSkillBtn();
+    }
+    removeInactiveUnit(dt);
+}
+
+void GamePlayerLayer::triggerTimer() {
+    if (waveScheduler) waveScheduler->triggerTimer();
+}
+
+bool GamePlayerLayer::getIsAddTimer(int trigger) const {
+    return waveScheduler ? waveScheduler->getIsAddTimer(trigger) : true;
+}
+
+void GamePlayerLayer::removeInactiveUnit(float /*dt*/) {
+    const s2d::Rect win = getWinRect();
+    // Retained for the walk: a destroyed unit leaves the layer while later ones are looked at.
+    s2d::RefVector<s2d::Node> children;
+    for (s2d::Node* child : getChildren()) children.pushBack(child);
+    for (s2d::Node* child : children) {
+        const int tag = child->getTag();
+        if (tag != kTagEnemyBullet && tag != kTagPlayerBullet && tag != kTagEnemy &&
+            tag != kTagItem) {
+            continue;
+        }
+        auto* unit = dynamic_cast<UnitSprite*>(child);
+        if (!unit || unit->isActive()) continue;
+        const s2d::Vec2 at = unit->getPosition();
+        if (tag == kTagEnemy) {
+            if (win.containsPoint(at)) addEnemyExplode(dynamic_cast<Enemy*>(unit), at);
+        } else if (tag != kTagItem) {
+            if (win.containsPoint(at)) addBulletExplode(at);
+        }
+        unit->destroy();
+    }
+    removeLostPlayer();
+}
+
+void GamePlayerLayer::removeLostPlayer() {
+    Config* config = Config::sharedConfig();
+    if (player && !player->isActive()) {
+        const s2d::Vec2 at = player->getPosition();
+        Player* lost = player;
+        player = nullptr;
+        lost->destroy();  // one life less; the plane leaves the layer
+        gameState = kStateRunning;
+        addPlayerExplored(at);
+        if (config->getLifeCount() > 0) return;  // a replacement follows (checkIsReborn)
+        runAfter(kFailureDelay, [] { Config::sharedConfig()->updateGameResult(1); });
+    }
+    if (!player && config->getLifeCount() <= 0 && config->getGameResult() == 1) {
+        gameState = kStateEnded;
+        gameOver();
+        DLog::d("游戏失败,跳转到gameover!");
+        config->updateGameResult(-1);
+    }
+}
+
+void GamePlayerLayer::checkIsReborn() {
+    if (Config::sharedConfig()->getLifeCount() > 0 && !player) {
+        runAfter(kReLifeDelay, [this] { reLife(); });
+    }
+}
+
+void GamePlayerLayer::timer(float /*dt*/) {
+    ++elapsedSeconds;
+}
+
+// --- end of the stage ---
+
+s2d::Node* GamePlayerLayer::getHud() const {
+    return getChildByTag(kTagHud);
+}
+
+void GamePlayerLayer::gameOver() {
+    Config* config = Config::sharedConfig();
+    config->updateTimer(elapsedSeconds);
+    // One result layer per stage, whichever way it ended first.
+    const bool shown = getChildByTag(kTagResult) != nullptr;
+    switch (config->getGameResult()) {
+        case 0: {
+            config->preLoadEffect("music/mission_complete.ogg");
+            if (!shown) {
+                if (GameSuccessLayer* banner = GameSuccessLayer::create())
+                    addChild(banner, kZTop, kTagResult);
+            }
+            char key[32];
+            std::snprintf(key, sizeof key, "open_pass_%d", passId);
+            s2d::Settings& settings = s2d::Settings::instance();
+            settings.setBool(key, true);
+            settings.flush();
+            break;
+        }
+        case 1:
+            if (!shown) {
+                if (GameOverLayer* failure = GameOverLayer::create())
+                    addChild(failure, kZTop, kTagResult);
+            }
+            break;
+        default:
+            break;
+    }
+    if (s2d::Node* hud = getHud()) {
+        hud->removeChildByTag(kTagHudPause);
+        if (auto* menu = dynamic_cast<s2d::Menu*>(hud->getChildByTag(kTagHudMenu)))
+            menu->setEnabled(false);
+    }
+}
+
+void GamePlayerLayer::moveToScreen() {
+    setTouchEnabled(false);
+    canSteer = false;
+    if (!player) return;
+    player->setAnimation(1);
+    player->setShoot(false);
+    player->runAction(s2d::MoveBy::create(kFlyOffSeconds, s2d::Vec2(0, kFlyOffRise)));
+}
+
+// --- pause ---
+
+void GamePlayerLayer::pauseGame() {
+    pauseSchedulerAndActions();
+    s2d::RefVector<s2d::Node> children;
+    for (s2d::Node* child : getChildren()) children.pushBack(child);
+    for (s2d::Node* child : children) child->pauseSchedulerAndActions();
+    if (player) player->pause();
+    for (int tag = kTagBiShaFirst; tag <= kTagBiShaLast; ++tag) {
+        if (s2d::Node* bisha = getChildByTag(tag)) bisha->pauseSchedulerAndActions();
+    }
+    for (s2d::Node* child : children) {
+        if (auto* bullet = dynamic_cast<Bullet*>(child)) {
+            bullet->pause();
+        } else if (auto* enemy = dynamic_cast<Enemy*>(child)) {
+            enemy->pause();
+        } else if (auto* item = dynamic_cast<Property*>(child)) {
+            item->pause();
+        }
+    }
+}
+
+void GamePlayerLayer::resumeGame() {
+    canSteer = true;
+    resumeSchedulerAndActions();
+    s2d::RefVector<s2d::Node> children;
+    for (s2d::Node* child : getChildren()) children.pushBack(child);
+    for (s2d::Node* child : children) child->resumeSchedulerAndActions();
+    if (player) player->resume();
+    for (int tag = kTagBiShaFirst; tag <= kTagBiShaLast; ++tag) {
+        if (s2d::Node* bisha = getChildByTag(tag)) bisha->resumeSchedulerAndActions();
+    }
+    for (s2d::Node* child : children) {
+        if (auto* bullet = dynamic_cast<Bullet*>(child)) {
+            bullet->resume();
+        } else if (auto* enemy = dynamic_cast<Enemy*>(child)) {
+            enemy->resume();
+        } else if (auto* item = dynamic_cast<Property*>(child)) {
+            item->resume();
+        }
+    }
+}
+
+// --- the field ---
+
+void GamePlayerLayer::clearEnemys() {
+    GlobalLists& lists = Config::sharedConfig()->getGlobalLists();
+    for (s2d::Node* node : snapshot(lists.enemyItems())) {
+        if (auto* enemy = dynamic_cast<Enemy*>(node)) enemy->setDisappear();
+    }
+    clearAllBullets();
+}
+
+void GamePlayerLayer::clearAllBullets() {
+    GlobalLists& lists = Config::sharedConfig()->getGlobalLists();
+    for (s2d::Node* node : snapshot(lists.enemyBullets())) {
+        if (auto* bullet = dynamic_cast<Bullet*>(node)) bullet->hurt(1);
+    }
+}
+
+void GamePlayerLayer::setBulletsMove(bool flag) {
+    GlobalLists& lists = Config::sharedConfig()->getGlobalLists();
+    for (s2d::Node* node : snapshot(lists.enemyBullets())) {
+        if (auto* bullet = dynamic_cast<Bullet*>(node)) bullet->setMoveEnable(flag);
+    }
+}
+
+void GamePlayerLayer::setEnemyMoveAndShoot(bool flag) {
+    GlobalLists& lists = Config::sharedConfig()->getGlobalLists();
+    for (s2d::Node* node : snapshot(lists.enemyItems())) {
+        if (auto* enemy = dynamic_cast<Enemy*>(node)) enemy->setShoot(flag);
+    }
+}
+
+// --- explosions ---
+
+void GamePlayerLayer::addEnemyExplode(Enemy* enemy, const s2d::Vec2& point) {
+    Effect::create()->explode(this, point);
+    if (!enemy || !enemy->getIsBoss()) return;
+    const s2d::Vec2 centre = enemy->getPosition();
+    for (int i = 0; i < kBossExtraExplosions; ++i) {
+        const float dx = randomBetween(-kBossExplosionSpread, kBossExplosionSpread);
+        const float dy = randomBetween(-kBossExplosionSpread, kBossExplosionSpread);
+        Effect::create()->explode(this, centre + s2d::Vec2(dx, dy));
+    }
+}
+
+void GamePlayerLayer::addPlayerExplored(const s2d::Vec2& point) {
+    vibrate(kVibrateMs);
+    Effect::create()->explode(this, point);
+}
+
+void GamePlayerLayer::addBulletExplode(const s2d::Vec2& point) {
+    const struct {
+        const char* file;
+        int tag;
+    } systems[] = {{"particle/boo.plist", kTagBulletHitA},
+                   {"particle/booom.plist", kTagBulletHitB}};
+    for (const auto& s : systems) {
+        s2d::ParticleSystem* particles = s2d::ParticleSystem::create(s.file);
+        if (!particles) continue;
+        particles->setAutoRemoveOnFinish(true);
+        particles->setPosition(point);
+        addChild(particles, kZBulletHit, s.tag);
+    }
+    runAfter(0.5f, [this] {
+        removeChildByTag(kTagBulletHitA);
+        removeChildByTag(kTagBulletHitB);
+    });
+}
+
+// --- the stage-start notice ---
+
+void GamePlayerLayer::crossPassNotice() {
+    Config::sharedConfig()->playEffect("music/mission_start.ogg");
+    char frame[32];
+    std::snprintf(frame, sizeof frame, "mission%d.png", passId);
+    s2d::Sprite* notice = s2d::Sprite::createWithSpriteFrameName(frame);
+    if (!notice) return;
+    const s2d::Size win = getWinSize();
+    notice->setPosition(win.width / 2, win.height / 2);
+    addChild(notice, kZTop);
+    notice->runAction(s2d::Sequence::create(
+        s2d::Spawn::create(s2d::FadeOut::create(1.0f), s2d::MoveBy::create(0.6f, s2d::Vec2(0, 50))),
+        s2d::RemoveSelf::create()));
+}
+
+// --- engine hooks ---
+
+void GamePlayerLayer::onEnter() {
+    BasicLayer::onEnter();
+    Config* config = Config::sharedConfig();
+    config->stopBackground();
+    config->playBackgroundMusic(isBossMusic ? kBossMusic : kBattleMusic, true);
+}
+
+void GamePlayerLayer::onEnterTransitionDidFinish() {
+    BasicLayer::onEnterTransitionDidFinish();
+}
+
+void GamePlayerLayer::onExit() {
+    Config::sharedConfig()->pauseBackgroundMusic();
+    s2d::TextureCache::instance().removeAllTextures();
+    s2d::ArmatureDataManager::instance().removeAll();
+    BasicLayer::onExit();
+}
+
+void GamePlayerLayer::draw(s2d::RenderContext& /*ctx*/, const s2d::AffineTransform& /*nodeToWorld*/,
+                           uint8_t /*opacity*/) {}
+
+void GamePlayerLayer::registerWithTouchDispatcher() {
+    s2d::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority,
+                                                                            true);
+}
+
+bool GamePlayerLayer::onTouchBegan(s2d::Touch* touch) {
+    lastTouch = touch->getLocation();
+    return true;
+}
+
+void GamePlayerLayer::onTouchMoved(s2d::Touch* touch) {
+    if (!player || !isMovePlayer || !canSteer) return;
+    s2d::Node* hud = getHud();
+    if (hud && hud->getChildByTag(kTagHudPause)) return;
+    touchOnCache = Config::sharedConfig()->getTouchState();
+    if (!touchOnCache) return;
+    const s2d::Vec2 location = touch->getLocation();
+    const s2d::Vec2 delta = location - lastTouch;
+    const s2d::Vec2 target = player->getPosition() + delta;
+    // A move that would leave the window is rejected, not clamped.
+    if (getWinRect().containsPoint(target)) player->setPosition(target);
+    if (delta.x < 0) {
+        if (player->getAniState() != 4 && !player->getIsTranform()) player->setAnimation(4);
+    } else if (delta.x > 0) {
+        if (player->getAniState() != 5 && !player->getIsTranform()) player->setAnimation(5);
+    }
+    lastTouch = location;
+}
+
+void GamePlayerLayer::onTouchEnded(s2d::Touch* touch) {
+    const s2d::Vec2 location = touch->getLocation();
+    if (player && !player->getIsTranform()) player->setAnimation(1);
+    // The lesson taps come first; a refused tap reaches no button.
+    if (player && handleTeachTap(location) && player) handleButtonTap(location);
+    background.resetShift();
+}
+
+void GamePlayerLayer::onTouchCancelled(s2d::Touch* /*touch*/) {
+    DLog::d("GamePlayerLayer touch cancelled");
+}
+
+void GamePlayerLayer::keyBackClicked() {
+    s2d::Director::getInstance()->pause();
+    showExitLayer("", "确定要退出吗？");
+}
+
+// --- wave scheduler delegate ---
+
+void GamePlayerLayer::loadEnemy(int index, float bornX, float bornY, int unused, float delay) {
+    if (enemyManager) enemyManager->loadEnemy(index, bornX, bornY, unused, delay);
+}
+
+bool GamePlayerLayer::isEnemyActive(int index) {
+    Enemy* enemy = enemyManager ? enemyManager->getEnemyAtIndex(index) : nullptr;
+    return enemy && enemy->isActive();
+}
+
+bool GamePlayerLayer::findPlacedBoss(int* bossId) {
+    GlobalLists& lists = Config::sharedConfig()->getGlobalLists();
+    bool found = false;
+    for (s2d::Node* node : snapshot(lists.enemyItems())) {
+        auto* enemy = dynamic_cast<Enemy*>(node);
+        if (!enemy || !enemy->getIsBoss()) continue;
+        // The last boss in the list is the current one.
+        boss = enemy;
+        if (bossId) *bossId = enemy->getID();
+        found = true;
+    }
+    return found;
+}
+
+void GamePlayerLayer::showBossBar() {
+    bossBar.show();
+}
+
+// --- background ---
+
+void GamePlayerLayer::initBackground() {
+    initBackground_0();
+    schedule([this](float dt) { movingBackground(dt); }, "movingBackground", 0.01f);
+}
+
+void GamePlayerLayer::initBackground_0() {
+    background.build(this, passId, getWinSize().width);
+}
+
+void GamePlayerLayer::movingBackground(float /*dt*/) {
+    movingBackground_0();
+}
+
+void GamePlayerLayer::movingBackground_0() {
+    background.step(player != nullptr, player ? player->getPositionX() : 0);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Pieces the front-end screens share: buttons made of a normal and a pressed sprite frame
+// ("..._n.png" / "..._s.png"), the bobbing of the selection arrows and the sweep of the scan
+// line over a preview panel. Times in seconds. Main thread only.
+#include <string>
+
+#include "scene2d/nodes/MenuItemSprite.h"
+
+namespace s2d {
+class Node;
+class Menu;
+}  // namespace s2d
+
+namespace screens {
+
+// A button of the two cached frames `normal` and `selected` (placeholders when missing).
+s2d::MenuItemSprite* frameButton(const std::string& normal, const std::string& selected,
+                                 s2d::MenuItem::Callback callback);
+// The arrow button pointing the other way: both pictures flipped vertically and the item
+// turned by 180 degrees.
+s2d::MenuItemSprite* flippedFrameButton(const std::string& normal, const std::string& selected,
+                                        s2d::MenuItem::Callback callback);
+// A menu holding only `item`, placed at (x, y).
+s2d::Menu* singleItemMenu(s2d::MenuItem* item, float x, float y);
+// The menu's items in a row with `distance` points between the centres of neighbours, centred on
+// the menu's origin.
+void alignCentresHorizontally(s2d::Menu* menu, float distance);
+// Forever: moves `node` by (dx, 0) and back, 0.3 s per move. Replaces the node's actions.
+void bobForever(s2d::Node* node, float dx);
+// Forever: the line moves down by `distance` in 3 s, jumps back up and becomes opaque again;
+// meanwhile it waits 2.5 s and fades out in 0.5 s, so that it vanishes near the bottom of
+// each sweep. Replaces the node's actions.
+void sweepScanLine(s2d::Node* line, float distance);
+
+// What the back key asks the host on every screen that has no back button of its own.
+constexpr const char* kQuitMessage = "确定要退出吗？";
+
+}  // namespace screens
