@@ -114,9 +114,9 @@ void Autopilot::step() {
     // The special attack goes to a boss on screen (a refused press is not tried again soon).
     Config* config = Config::sharedConfig();
     if (skillCooldown_ > 0) --skillCooldown_;
-    if (skillCooldown_ == 0 && battle->getBoss() && battle->getIsReadyPlayer() &&
-        !battle->getIsTeaching() && config->getSkillCount() >= 1 &&
-        battle->getBishaRunning() == 0 && !battle->getSkillPending() &&
+    if (skillCooldown_ == 0 && battle->getBoss() && battle->getIsReadyPlayer() && !battle->getIsTeaching() &&
+        config->getSkillCount() >= 1 && battle->getBishaRunning() == 0 &&
+        !battle->getSkillPending() &&
         inside(battle->getWinSize(), battle->getBoss()->getPosition())) {
         tap(kSkillTap);
         skillCooldown_ = kSkillRetryFrames;
