@@ -46,6 +46,9 @@ constexpr double kStepSeconds = 1.0 / 60.0;
 constexpr int kMaxStepsPerFrame = 5;
 // The status file is rewritten this often (logic steps), and whenever the scene changes.
 constexpr uint64_t kStatusEverySteps = 10;
+// A recording checks the state this often (logic steps), so a replay that goes astray says
+// so within a second of game time.
+constexpr uint64_t kCheckEverySteps = 60;
 
 bool isDirectory(const std::string& path) {
     if (path.empty()) return false;
@@ -322,7 +325,10 @@ bool DesktopRun::stepOnce() {
     input_->step();
     s2d::Director::getInstance()->step();
     ++steps_;
-    if (recorder_) recorder_->stepped();
+    if (recorder_) {
+        recorder_->stepped();
+        if (steps_ % kCheckEverySteps == 0) recorder_->checkpoint(headless::Driver::stateHash());
+    }
     if (!options_.status.empty()) {
         int scene = GameManager::sharedGameManager()->getCurrentScene();
         if (scene != statusScene_ || steps_ % kStatusEverySteps == 0) {

@@ -138,6 +138,11 @@ void InputRecorder::quitAnswered(bool yes) {
     line(yes ? "host quit yes" : "host quit no");
 }
 
+void InputRecorder::checkpoint(const std::string& hash) {
+    writeSteps();
+    line("hash " + hash);
+}
+
 void InputRecorder::finish(const std::string& hash) {
     if (!file_) return;
     writeSteps();

@@ -3,8 +3,8 @@
 // same game: first the seed, the host's sound preference and every setting as the game has
 // them after its launch; then "frames N" for the logic steps between events, the touches
 // ("touch down|move|up|cancel X Y [FINGER]", points written exactly), the keys, the host's answers
-// to the quit question and the trips to the background; last "hash H", the state the game
-// ended in, which the replay checks. Main thread only.
+// to the quit question and the trips to the background; "hash H" now and then and last, the
+// state the game was in at that moment, which the replay checks. Main thread only.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -30,6 +30,8 @@ public:
     void background();
     void foreground();
     void quitAnswered(bool yes);
+    // A "hash H" line for the state after the steps so far.
+    void checkpoint(const std::string& hash);
     // The closing line: `hash` of the state now, or nothing but a comment when `hash` is
     // empty (the game ended itself, so a replay has nothing left to check). Closes the file.
     void finish(const std::string& hash);
