@@ -7,6 +7,7 @@
 #include "scene2d/assets/PropertyList.h"
 #include "scene2d/assets/TextureCache.h"
 #include "scene2d/core/Log.h"
+#include "scene2d/core/Random.h"
 #include "scene2d/runtime/Director.h"
 
 namespace s2d {
@@ -34,6 +35,7 @@ Texture2D* softDot() {
 }
 
 uint64_t g_systems = 0;
+uint64_t g_systemsGeneration = 0;  // the seed generation g_systems counts in
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
@@ -54,11 +56,17 @@ bool ParticleSystem::init(const std::string& plistFile) {
     }
     file_ = plistFile;
     const size_t slash = plistFile.find_last_of('/');
-    return initWithDictionary(dict, slash == std::string::npos ? "" : plistFile.substr(0, slash + 1));
+    return initWithDictionary(dict,
+                              slash == std::string::npos ? "" : plistFile.substr(0, slash + 1));
 }
 
 bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& folder) {
     if (!d.isDict()) return false;
+    // Systems are numbered from the last seeding on, so each seeded game numbers them alike.
+    if (g_systemsGeneration != getRandomSeedGeneration()) {
+        g_systemsGeneration = getRandomSeedGeneration();
+        g_systems = 0;
+    }
     rng_ ^= (++g_systems) * 0x9E3779B97F4A7C15ull;
     setTotalParticles(d.getInt("maxParticles", 0));
     if (maxParticles_ <= 0) return false;
@@ -105,7 +113,7 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
     const int src = d.getInt("blendFuncSource", 770), dst = d.getInt("blendFuncDestination", 771);
     blend_ = dst == 1 && (src == 770 || src == 1) ? BlendMode::Additive : BlendMode::Alpha;
     const int pt = d.getInt("positionType", 0);
-    positionType_ = pt == 1 ? ParticlePositionType::Relative
+    positionType_ = pt == 1   ? ParticlePositionType::Relative
                     : pt == 2 ? ParticlePositionType::Grouped
                               : ParticlePositionType::Free;
     emissionRate_ = static_cast<float>(maxParticles_) / life_;
@@ -114,7 +122,8 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
     Texture2D* t = nullptr;
     if (!tex.empty() && FileUtils::isSafeName(folder + tex))
         t = TextureCache::instance().addImage(folder + tex);
-    if (!t && !tex.empty() && FileUtils::isSafeName(tex)) t = TextureCache::instance().addImage(tex);
+    if (!t && !tex.empty() && FileUtils::isSafeName(tex))
+        t = TextureCache::instance().addImage(tex);
     texture_.reset(t ? t : softDot());
     setAnchorPoint({0, 0});
     return true;
@@ -222,8 +231,7 @@ void ParticleSystem::update(float dt) {
     }
 }
 
-void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld,
-                          uint8_t opacity) {
+void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld, uint8_t opacity) {
     if (particles_.empty() || !ctx.renderer || !texture_) return;
     vertices_.clear();
     vertices_.reserve(particles_.size() * 6);
@@ -240,7 +248,8 @@ void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld
         const Vec2 ax = linear.apply(Vec2(std::cos(r), std::sin(r)) * h);
         const Vec2 ay = linear.apply(Vec2(-std::sin(r), std::cos(r)) * h);
         auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255); };
-        const Color4B col(byte(p.color[0] * color_.r / 255.0f), byte(p.color[1] * color_.g / 255.0f),
+        const Color4B col(byte(p.color[0] * color_.r / 255.0f),
+                          byte(p.color[1] * color_.g / 255.0f),
                           byte(p.color[2] * color_.b / 255.0f), byte(p.color[3] * op));
         auto v = [&](const Vec2& pos, float u, float vv) {
             Vertex out;
