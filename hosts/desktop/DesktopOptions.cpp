@@ -77,6 +77,8 @@ bool DesktopOptions::parse(int argc, char** argv, std::string& error) {
         } else if (opt == "--record") {
             if (!value(v)) return false;
             record = v;
+        } else if (opt == "--help" || opt == "-h") {
+            help = true;
         }
     }
     return true;

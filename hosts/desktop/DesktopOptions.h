@@ -13,6 +13,7 @@ struct DesktopOptions {
     int frames = 60;
     int windowWidth = 0, windowHeight = 0;  // 0: 480 x 800, shrunk to fit the display
     std::string record;  // non-empty: the input written as a headless-driver script
+    bool help = false;   // --help: print the usage and exit
 
     // Reads argv (unknown options and --headless are ignored by this host). False with
     // `error` set when a value is missing or malformed.
