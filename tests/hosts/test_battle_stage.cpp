@@ -159,4 +159,23 @@ TEST_F(BattleStage, WithoutTheAutopilotARammingPlaneFails) {
     touches->touchEnded(0, finger);
 }
 
+TEST_F(BattleStage, SameSeedSameBattle) {
+    // The bot and the battle are deterministic: the same start gives the same state.
+    std::string hashes[2];
+    for (std::string& hash : hashes) {
+        testsupport::TempDir run;
+        headless::HeadlessOptions o = options();
+        o.settings = run.file("settings.xml");
+        headless::HeadlessGame game(o);
+        headless::Driver driver;
+        startBattle(driver, {});
+        driver.feed("autopilot on");
+        driver.feed("seconds 40");
+        ASSERT_NE(battle(), nullptr);
+        driver.feed("hash");
+        hash = driver.answers().back();
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
 }  // namespace
