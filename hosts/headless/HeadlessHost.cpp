@@ -53,6 +53,11 @@ they fail. Log lines go to standard error.
   hash                     {"hash":"16 hex digits"}  FNV-1a 64 of every node of the running
                            scene in tree order (class, tag, position to 1/1000, visibility)
                            and of every settings key and value
+  battle STAGE PLANE MODE  start a battle (stage 1-8, plane 0-3, mode 0 stage / 1 boss)
+                           through the battle loading scene, as stage selection does; give
+                           it once the main menu runs (about 3 s after start)
+  autopilot on|off         the built-in bot steers the plane by touch moves (dodging,
+                           lining up under enemies, collecting items) and taps the buttons
   hash EXPECTED            {"hash":..,"expected":..,"match":true|false}; a mismatch makes
                            the exit status 3 (recorded replays end with this line)
   seed N                   restart the random source with seed N (recorded replays start

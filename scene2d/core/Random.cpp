@@ -1,5 +1,7 @@
 #include "scene2d/core/Random.h"
 
+#include <cmath>
+
 namespace s2d {
 namespace {
 uint64_t g_seed = 20261223u;
@@ -25,14 +27,25 @@ void setRandomSeed(uint64_t seed) {
     g_seeded = true;
 }
 
-uint64_t getRandomSeed() { return g_seed; }
-
-int32_t random31() { return static_cast<int32_t>(next64() >> 33); }
-
-float randomFraction() {
-    return static_cast<float>(static_cast<double>(random31()) / 2147483648.0);
+uint64_t getRandomSeed() {
+    return g_seed;
 }
 
-float randomMinus1To1() { return randomFraction() * 2.0f - 1.0f; }
+int32_t random31() {
+    return static_cast<int32_t>(next64() >> 33);
+}
+
+float fractionOf(int32_t value) {
+    const float f = static_cast<float>(static_cast<double>(value) / 2147483648.0);
+    return f < 1.0f ? f : std::nextafter(1.0f, 0.0f);
+}
+
+float randomFraction() {
+    return fractionOf(random31());
+}
+
+float randomMinus1To1() {
+    return randomFraction() * 2.0f - 1.0f;
+}
 
 }  // namespace s2d

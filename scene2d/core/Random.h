@@ -11,6 +11,8 @@ uint64_t getRandomSeed();
 int32_t random31();
 // random31() / 2^31, in [0, 1).
 float randomFraction();
+// value / 2^31 as a float, kept below 1 (the top values of the range would round up to 1).
+float fractionOf(int32_t value);
 // Uniform in [-1, 1), as engines' CCRANDOM_MINUS1_1.
 float randomMinus1To1();
 

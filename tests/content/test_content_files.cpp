@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <lua.hpp>
 #include <map>
 #include <set>
@@ -17,6 +19,7 @@
 #include "content/ContentFiles.h"
 #include "scene2d/assets/PropertyList.h"
 #include "scene2d/backend/sdl/SdlImageCodec.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -266,6 +269,33 @@ TEST_F(ContentFiles, AnimationsHaveTheMovementsTheGamePlaysAndTheirFrames) {
         if (movements.size() < 2 || movements[1].name != "putong")
             faults.push_back(std::string(plane) + ": movement 1 is not putong");
     }
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+}  // namespace
+
+namespace {
+
+// The generator gives the same bytes on every run: a second run into a fresh folder matches
+// what the build put into the resources, file for file.
+TEST(Artgen, ASecondRunWritesTheSameFiles) {
+    const std::string artgen = std::string(VELK_BINARY_DIR) + "/tools/artgen/artgen";
+    if (!std::filesystem::exists(artgen)) GTEST_SKIP() << "artgen is not built here";
+    testsupport::TempDir dir;
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + artgen + "' '" + VELK_SOURCE_DIR +
+                                "/content' '" + dir.path() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<std::string> faults;
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        const std::string relative =
+            std::filesystem::relative(entry.path(), dir.path()).generic_string();
+        if (testsupport::readFile(entry.path().string()) != contenttest::readResource(relative))
+            faults.push_back(relative + " differs from the build's copy");
+    }
+    EXPECT_GT(files, 100);
     EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 

@@ -16,6 +16,9 @@
 
 namespace {
 
+using screentest::BattleStandIn;
+using screentest::ScreenFixture;
+
 class ResultTest : public ScreenFixture {
 protected:
     void SetUp() override {

@@ -30,11 +30,8 @@ struct PlaneFiles {
     std::string armature, image, plist, exportJson;
 };
 PlaneFiles planeFiles(int type) {
-    char dir[64];
-    std::snprintf(dir, sizeof dir, "sprites/player/fj0%d/", type + 1);
-    char name[8];
-    std::snprintf(name, sizeof name, "fj0%d", type + 1);
-    std::string d(dir), n(name);
+    const std::string n = "fj0" + std::to_string(type + 1);
+    const std::string d = "sprites/player/" + n + "/";
     return {n, d + n + "0.png", d + n + "0.plist", d + n + ".ExportJson"};
 }
 
