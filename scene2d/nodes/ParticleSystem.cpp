@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/assets/PropertyList.h"
@@ -36,6 +38,18 @@ Texture2D* softDot() {
 
 uint64_t g_systems = 0;
 uint64_t g_systemsGeneration = 0;  // the seed generation g_systems counts in
+
+// Parsed particle files by name, each with the text it was parsed from: a battle makes a system
+// for every hit, and parsing the file again each time cost more than the system itself. A file
+// whose text changed is parsed again.
+struct ParsedFile {
+    std::string text;
+    PlistValue dict;
+};
+std::map<std::string, ParsedFile>& parsedFiles() {
+    static std::map<std::string, ParsedFile> files;
+    return files;
+}
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
@@ -48,12 +62,20 @@ bool ParticleSystem::init(const std::string& plistFile) {
         logOnce("particle:" + plistFile, "particle file " + plistFile + " cannot be read");
         return false;
     }
-    PlistValue dict;
-    std::string error;
-    if (!PlistValue::parse(text, dict, &error) || !dict.isDict()) {
-        logOnce("particle:" + plistFile, "particle file " + plistFile + " is malformed: " + error);
-        return false;
+    ParsedFile& parsed = parsedFiles()[plistFile];
+    if (parsed.text.empty() || parsed.text != text) {
+        PlistValue dict;
+        std::string error;
+        if (!PlistValue::parse(text, dict, &error) || !dict.isDict()) {
+            parsedFiles().erase(plistFile);
+            logOnce("particle:" + plistFile,
+                    "particle file " + plistFile + " is malformed: " + error);
+            return false;
+        }
+        parsed.text = std::move(text);
+        parsed.dict = std::move(dict);
     }
+    const PlistValue& dict = parsed.dict;
     file_ = plistFile;
     const size_t slash = plistFile.find_last_of('/');
     return initWithDictionary(dict,

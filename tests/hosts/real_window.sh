@@ -58,6 +58,20 @@ click() {
     xdotool mousemove --window "$WID" "$1" $((800 - $2)) click 1
 }
 
+# Repeats `action` (a shell command) until `test` holds, allowing `what` 120 logic steps after
+# each try, at most 3 tries: a click that came while the screen was still building is given
+# again, one that took is not.
+until_then() {
+    local what=$1 action=$2 test=$3 try target
+    for try in 1 2 3; do
+        eval "$action"
+        target=$(($(steps) + 120))
+        wait_for "$what" "$test || [ \"\$(steps)\" -ge $target ] 2>/dev/null"
+        eval "$test" && return 0
+    done
+    fail "no $what after 3 tries"
+}
+
 # Holds `key` down for `n` logic steps.
 hold() {
     xdotool keydown "$1"
@@ -66,13 +80,12 @@ hold() {
 }
 
 to_battle() {
-    click "$1" 250              # the mode
-    wait_for "the plane selection" 'scene_is 7'
+    # The mode, then take this plane, then start the stage.
+    until_then "plane selection" "click $1 250" 'scene_is 7'
     wait_steps 30
-    click 350 60                # take this plane
-    wait_for "the stage selection" 'scene_is 11'
+    until_then "stage selection" 'click 350 60' 'scene_is 11'
     wait_steps 30
-    click 350 60                # start the stage
+    until_then "battle loading" 'click 350 60' 'scene_is 6 || scene_is 1'
     wait_for "the battle" 'scene_is 1'
     wait_for "the plane" 'has_tag 900'
     wait_steps 150              # its entry flight
@@ -92,12 +105,11 @@ flow_battle() {
     wait_steps 30
     shot battle
 
-    xdotool key p               # pause
-    wait_for "the pause menu" 'has_tag 1001'
+    until_then "pause menu" 'xdotool key p' 'has_tag 1001'
     wait_steps 30
     shot paused
-    click 240 510               # continue: the count-down, then play
-    wait_for "the pause menu to close" '! has_tag 1001'
+    # Continue: the count-down, then play.
+    until_then "closing of the pause menu" 'click 240 510' '! has_tag 1001'
     wait_steps 240
     shot resumed
 }
@@ -112,29 +124,24 @@ flow_menus() {
     shot help
     click 240 100               # closed
     wait_steps 20
-    click 405 250               # boss mode
-    wait_for "the plane selection" 'scene_is 7'
+    until_then "plane selection" 'click 405 250' 'scene_is 7'   # boss mode
     wait_steps 30
     click 430 320               # the next plane, twice
     wait_steps 20
     click 430 320
     wait_steps 20
     shot planes
-    click 350 60
-    wait_for "the stage selection" 'scene_is 11'
+    until_then "stage selection" 'click 350 60' 'scene_is 11'
     wait_steps 30
     shot stages
-    click 130 60                # back, back
-    wait_for "the plane selection" 'scene_is 7'
+    # Back, back; then stage mode and back.
+    until_then "plane selection" 'click 130 60' 'scene_is 7'
     wait_steps 30
-    click 130 60
-    wait_for "the main menu" 'scene_is 0'
+    until_then "main menu" 'click 130 60' 'scene_is 0'
     wait_steps 30
-    click 240 250               # stage mode, and back
-    wait_for "the plane selection" 'scene_is 7'
+    until_then "plane selection" 'click 240 250' 'scene_is 7'
     wait_steps 30
-    click 130 60
-    wait_for "the main menu" 'scene_is 0'
+    until_then "main menu" 'click 130 60' 'scene_is 0'
     wait_steps 30
 }
 
