@@ -10,7 +10,7 @@ CMAKE_FLAGS ?=
 
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: all deps configure build play test test-fast test-asan bench fuzz contact gallery format clean
+.PHONY: all deps configure build play test test-fast test-asan bench fuzz contact campaign gallery format clean
 
 all: build
 
@@ -54,6 +54,13 @@ fuzz: deps
 	  -DVELK_FUZZ=ON -DVELK_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 	if [ "$(FUZZ_SECONDS)" != "0" ]; then ./fuzz/run.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_TARGETS); fi
+
+# The whole campaign under the autopilot: every stage with every plane and in boss mode; the
+# table of the runs goes into docs/balance.md (fails when a run is not won).
+campaign: build
+	cmake --build $(BUILD) -j $(JOBS) --target campaign
+	./$(BUILD)/campaign --resources $(BUILD)/Resources --work $(BUILD)/campaign-runs \
+	  --jobs 4 --doc docs/balance.md 2>$(BUILD)/campaign-runs.log
 
 # Pages of every sprite-sheet frame, animation and label, drawn by the engine: build/contact/.
 contact: build
