@@ -17,6 +17,7 @@
 #include "Classes/engine/GameManager.h"
 #include "Classes/game/constants/Config.h"
 #include "Classes/game/gameplay/GamePlayerLayer.h"
+#include "Classes/game/sprites/Effect.h"
 #include "Classes/game/sprites/Enemy.h"
 #include "Classes/game/sprites/Player.h"
 #include "hosts/headless/Autopilot.h"
@@ -140,6 +141,23 @@ void ram(Gallery& g) {
     touches->touchEnded(0, finger);
 }
 
+// Enemies of a wave on screen and an explosion going off.
+bool busySky(Gallery& g) {
+    Battle* b = g.battle();
+    if (!b) return false;
+    int enemies = 0;
+    bool explosion = false;
+    for (s2d::Node* child : b->getChildren()) {
+        const s2d::Vec2 at = child->getPosition();
+        const bool inView = at.x > 20 && at.x < 460 && at.y > 200 && at.y < 760;
+        if (child->getTag() == Battle::kTagEnemy && child->isVisible() && inView) ++enemies;
+        if (child->getZOrder() == Effect::kExplosionZ &&
+            std::string(child->className()) == "Sprite")
+            explosion = true;
+    }
+    return enemies >= 4 && explosion;
+}
+
 // The boss has come down into the window.
 bool bossInView(Gallery& g) {
     Battle* b = g.battle();
@@ -179,7 +197,9 @@ void play(Gallery& g) {
 
     // The battle of a first-time player, flown by the autopilot.
     g.feed("autopilot on");
-    g.frames(60 * 12);
+    g.frames(60 * 5);
+    g.until(
+        "a wave and an explosion", [&] { return busySky(g); }, 60 * 40);
     g.shot("battle");
     g.until(
         "the shield lesson", [&] { return g.battleHas(Battle::kTagSafeTeachVeil); }, 60 * 120);
