@@ -17,6 +17,8 @@
 #include "Classes/engine/GameManager.h"
 #include "Classes/game/constants/Config.h"
 #include "Classes/game/gameplay/GamePlayerLayer.h"
+#include "Classes/game/sprites/Effect.h"
+#include "Classes/game/sprites/Enemy.h"
 #include "Classes/game/sprites/Player.h"
 #include "hosts/headless/Autopilot.h"
 #include "hosts/headless/Driver.h"
@@ -68,7 +70,8 @@ public:
     bool untilScene(int id, int limit = 600) {
         if (!until(("scene " + std::to_string(id)).c_str(), [id] { return scene() == id; }, limit))
             return false;
-        // The fade in and the screen's entry.
+        // The switch happens at the next step; then the fade in and the screen's entry.
+        frames(1);
         until(
             "the fade",
             [] {
@@ -138,6 +141,29 @@ void ram(Gallery& g) {
     touches->touchEnded(0, finger);
 }
 
+// Enemies of a wave on screen and an explosion going off.
+bool busySky(Gallery& g) {
+    Battle* b = g.battle();
+    if (!b) return false;
+    int enemies = 0;
+    bool explosion = false;
+    for (s2d::Node* child : b->getChildren()) {
+        const s2d::Vec2 at = child->getPosition();
+        const bool inView = at.x > 20 && at.x < 460 && at.y > 200 && at.y < 760;
+        if (child->getTag() == Battle::kTagEnemy && child->isVisible() && inView) ++enemies;
+        if (child->getZOrder() == Effect::kExplosionZ &&
+            std::string(child->className()) == "Sprite")
+            explosion = true;
+    }
+    return enemies >= 4 && explosion;
+}
+
+// The boss has come down into the window.
+bool bossInView(Gallery& g) {
+    Battle* b = g.battle();
+    return b && b->getBoss() && b->getBoss()->getPositionY() < 700;
+}
+
 void play(Gallery& g) {
     // Start-up loading, main menu, help.
     g.frames(1);
@@ -151,28 +177,29 @@ void play(Gallery& g) {
     g.tap(240, 100);
     g.frames(10);
 
-    // Stage mode: plane 2, stage 1.
+    // Stage mode: plane selection (shown on plane 2), stage 1.
     g.tap(240, 250);
     if (!g.untilScene(SCENE_CHOOSE)) return;
     g.tap(430, 320);
     g.tap(430, 320);
     g.frames(90);
     g.shot("plane_selection");
+    g.tap(50, 320);  // back to plane 0, which the autopilot flies best
+    g.tap(50, 320);
     g.tap(350, 60);
     if (!g.untilScene(SCENE_PASS)) return;
     g.frames(30);
     g.shot("stage_selection");
     g.tap(350, 60);
-    if (!g.until(
-            "the battle loading", [] { return Gallery::scene() == SCENE_LOADING; }, 120))
-        return;
-    g.frames(4);
+    if (!g.untilScene(SCENE_LOADING, 120)) return;
     g.shot("battle_loading");
     if (!g.untilScene(SCENE_GAME)) return;
 
     // The battle of a first-time player, flown by the autopilot.
     g.feed("autopilot on");
-    g.frames(60 * 12);
+    g.frames(60 * 5);
+    g.until(
+        "a wave and an explosion", [&] { return busySky(g); }, 60 * 40);
     g.shot("battle");
     g.until(
         "the shield lesson", [&] { return g.battleHas(Battle::kTagSafeTeachVeil); }, 60 * 120);
@@ -191,11 +218,15 @@ void play(Gallery& g) {
         "the special attack", [&] { return g.battleHas(Battle::kTagBiShaFirst); }, 120);
     g.frames(40);
     g.shot("special_attack");
-    g.frames(60);
+    g.until(
+        "the end of the special attack", [&] { return !g.battleHas(Battle::kTagBiShaFirst); },
+        60 * 20);
+    g.frames(10);
     g.shot("special_attack_cleared");
 
-    // Pause, the return question, continue and the count-down.
+    // Pause, the return question, continue and the count-down (the script's own finger).
     g.frames(60);
+    g.feed("autopilot off");
     g.tap(470, 790);
     g.frames(10);
     g.shot("pause_menu");
@@ -208,11 +239,12 @@ void play(Gallery& g) {
     g.frames(70);
     g.shot("countdown");
     g.frames(120);
+    g.feed("autopilot on");
 
     // The boss, the victory banner and form, the weapon box.
     g.until(
-        "the boss", [&] { return g.battle() && g.battle()->isBossPresent(); }, 60 * 180);
-    g.frames(60 * 6);
+        "the boss on screen", [&] { return bossInView(g); }, 60 * 180);
+    g.frames(45);
     g.shot("battle_boss");
     g.until(
         "the victory", [&] { return g.battleHas(Battle::kTagResult); }, 60 * 240);
@@ -238,13 +270,24 @@ void play(Gallery& g) {
     g.frames(30);
     g.shot("failure_form");
 
-    // Boss mode.
-    g.feed("battle 3 3 1");
+    // Boss mode through the menus: stage selection, back, back, boss mode, plane 3, stage 1.
+    g.tap(240, 210);
+    if (!g.untilScene(SCENE_PASS)) return;
+    g.tap(130, 60);
+    if (!g.untilScene(SCENE_CHOOSE)) return;
+    g.tap(130, 60);
+    if (!g.untilScene(SCENE_MAIN_MENU)) return;
+    g.tap(405, 250);
+    if (!g.untilScene(SCENE_CHOOSE)) return;
+    for (int i = 0; i < 3; ++i) g.tap(430, 320);
+    g.tap(350, 60);
+    if (!g.untilScene(SCENE_PASS)) return;
+    g.tap(350, 60);
     if (!g.untilScene(SCENE_GAME)) return;
     g.feed("autopilot on");
     g.until(
-        "the boss", [&] { return g.battle() && g.battle()->isBossPresent(); }, 60 * 60);
-    g.frames(60 * 8);
+        "the boss on screen", [&] { return bossInView(g); }, 60 * 60);
+    g.frames(60);
     g.shot("boss_mode");
 }
 
