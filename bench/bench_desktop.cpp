@@ -20,6 +20,7 @@
 
 #include "Classes/engine/GameApplication.h"
 #include "Classes/engine/GameManager.h"
+#include "bench/BenchGame.h"
 #include "hosts/headless/Autopilot.h"
 #include "hosts/headless/Driver.h"
 #include "scene2d/assets/FileUtils.h"
@@ -47,8 +48,8 @@ double percentile(std::vector<double> v, double p) {
 
 void BM_DesktopFrame(benchmark::State& state, int stage) {
     s2d::setLogSink([](s2d::LogLevel, const std::string&) {});
-    char pattern[] = "/tmp/velk_bench_XXXXXX";
-    if (!::mkdtemp(pattern)) {
+    std::string pattern = bench::settingsFolder() + "/velk_bench_XXXXXX";
+    if (!::mkdtemp(&pattern[0])) {
         state.SkipWithError("no temporary folder");
         return;
     }
