@@ -161,6 +161,10 @@ flow_boss() {
     shot boss
 }
 
+# Under the sanitizers the X client libraries (D-Bus, Mesa's JIT) keep memory to the end:
+# leak checking is off for the windowed game (the other tests check ours); the address and
+# undefined-behaviour checks stay on.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$PROGRAM" --resources "$RESOURCES" \
     --settings "$OUT/settings/settings.xml" --seed 2024 --window 480x800 \
     --status "$OUT/status.json" --record "$OUT/record.txt" >"$OUT/game.log" 2>&1 &
@@ -183,6 +187,8 @@ esac
 
 kill -TERM "$GAME"             # the window closes: the recording ends with its hash
 wait "$GAME"
+rc=$?
 GAME=
+[ $rc -eq 0 ] || fail "the game ended with status $rc (see game.log)"
 grep -q '^hash ' "$OUT/record.txt" || fail "the recording has no closing hash"
 echo "real window: the $FLOW flow went through"
