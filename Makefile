@@ -45,7 +45,9 @@ test-asan: deps
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DVELK_BENCH=ON -DVELK_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
-	./$(BUILD_BENCH)/velkarion_bench
+	# Without a display the SDL benchmarks draw into an offscreen window (software renderer).
+	if [ -z "$$DISPLAY" ] && [ -z "$$SDL_VIDEODRIVER" ]; then export SDL_VIDEODRIVER=offscreen; fi; \
+	  ./$(BUILD_BENCH)/velkarion_bench
 
 # libFuzzer targets built with clang (AddressSanitizer + UBSan), each run FUZZ_SECONDS on a
 # corpus seeded from the real content; FUZZ_TARGETS="wave enemy" runs only those.

@@ -55,6 +55,7 @@ Node::~Node() {
         c->release();
     }
     children_.clear();
+    childTags_.clear();
     scheduler()->unscheduleAllForTarget(this);
     actionManager()->removeAllActionsFromTarget(this);
 }
@@ -106,13 +107,29 @@ void Node::insertChild(Node* child, int z) {
     // After every child of the same z: those arrived earlier.
     auto pos = std::upper_bound(children_.begin(), children_.end(), z,
                                 [](int zz, const Node* n) { return zz < n->zOrder_; });
+    childTags_.insert(childTags_.begin() + (pos - children_.begin()), child->tag_);
     children_.insert(pos, child);
+}
+
+void Node::eraseChildAt(std::size_t index) {
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    childTags_.erase(childTags_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void Node::setTag(int tag) {
+    if (parent_) {
+        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+        if (it != parent_->children_.end())
+            parent_->childTags_[static_cast<std::size_t>(it - parent_->children_.begin())] = tag;
+    }
+    tag_ = tag;
 }
 
 void Node::sortChildren() {
     std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
         return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
     });
+    for (std::size_t i = 0; i < children_.size(); ++i) childTags_[i] = children_[i]->tag_;
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -120,9 +137,9 @@ Node* Node::getChildByTag(int tag) const {
         assertLog(false, "getChildByTag with the invalid tag");
         return nullptr;
     }
-    for (Node* c : children_)
-        if (c->tag_ == tag) return c;
-    return nullptr;
+    auto it = std::find(childTags_.begin(), childTags_.end(), tag);
+    return it == childTags_.end() ? nullptr
+                                  : children_[static_cast<std::size_t>(it - childTags_.begin())];
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -140,7 +157,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     // The hooks may have removed it already.
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end() || child->parent_ != this) return;
-    children_.erase(it);
+    eraseChildAt(static_cast<std::size_t>(it - children_.begin()));
     child->parent_ = nullptr;
     child->release();
 }
@@ -152,6 +169,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> old;
     old.swap(children_);
+    childTags_.clear();
     for (Node* c : old) {
         if (c->running_ && !c->exiting_) {
             c->onExitTransitionDidStart();
@@ -169,7 +187,7 @@ void Node::reorderChild(Node* child, int zOrder) {
         return;
     }
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) children_.erase(it);
+    if (it != children_.end()) eraseChildAt(static_cast<std::size_t>(it - children_.begin()));
     insertChild(child, zOrder);
 }
 
