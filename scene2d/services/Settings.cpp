@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "scene2d/assets/XmlText.h"
 #include "scene2d/core/Log.h"
 
 namespace s2d {
@@ -168,6 +169,7 @@ void Settings::open(const std::string& path) {
     path_ = path;
     opened_ = true;
     flushCount_ = 0;
+    writeCount_ = 0;
     load();
 }
 
@@ -192,6 +194,7 @@ void Settings::clearInMemory() {
 
 void Settings::load() {
     clearInMemory();
+    written_.clear();  // the file may have changed under us: the next flush writes
     removeStaleTemporaries(path_);
     struct stat st;
     if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -216,7 +219,7 @@ void Settings::load() {
     std::fclose(f);
 
     TiXmlDocument doc;
-    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(wellFormedUtf8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
     TiXmlElement* root = doc.RootElement();
     if (!readOk || doc.Error() || !root || std::strcmp(root->Value(), "settings") != 0 ||
         text.find('\0') != std::string::npos) {
@@ -356,6 +359,10 @@ bool Settings::flush() {
     printer.SetIndent("  ");
     doc.Accept(&printer);
     const std::string& text = printer.Str();
+    if (!written_.empty() && text == written_) {
+        ++flushCount_;
+        return true;
+    }
 
     std::string dir = parentDir(path_);
     auto fail = [this](const char* step, const std::string& tmp) {
@@ -391,7 +398,9 @@ bool Settings::flush() {
         ::fsync(dfd);
         ::close(dfd);
     }
+    written_ = text;
     ++flushCount_;
+    ++writeCount_;
     return true;
 }
 

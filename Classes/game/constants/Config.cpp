@@ -6,6 +6,7 @@
 
 #include "engine/DLog.h"
 #include "scene2d/assets/FileUtils.h"
+#include "scene2d/assets/XmlText.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/services/AudioEngine.h"
 #include "scene2d/services/Settings.h"
@@ -337,7 +338,7 @@ void Config::initUpgradeParams() {
 bool Config::initAttributesXML(const std::string& data, int index) {
     if (data.empty()) return false;
     TiXmlDocument doc;
-    doc.Parse(data.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(s2d::wellFormedUtf8(data).c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (doc.Error()) return false;
     const TiXmlElement* root = doc.FirstChildElement("Attributes");
     if (!root) return false;

@@ -7,6 +7,7 @@
 
 #include "game/gameplay/LeadingNumber.h"
 #include "scene2d/assets/FileUtils.h"
+#include "scene2d/assets/XmlText.h"
 #include "scene2d/core/Log.h"
 
 std::string BulletReader::playerFileName(int planeType) {
@@ -29,7 +30,7 @@ bool BulletReader::readFile(const std::string& name, std::string* out) {
 BulletReader::BulletReader(const std::string& document, const std::string& source)
     : doc_(new TiXmlDocument), source_(source) {
     if (document.empty()) return;  // no bytes: nothing is parsed
-    doc_->Parse(document.c_str());
+    doc_->Parse(s2d::wellFormedUtf8(document).c_str());
     if (doc_->Error()) {
         s2d::log("bullets: %s: %s", source_.c_str(), doc_->ErrorDesc());
         return;

@@ -8,6 +8,7 @@
 
 #include "game/gameplay/LeadingNumber.h"
 #include "scene2d/assets/FileUtils.h"
+#include "scene2d/assets/XmlText.h"
 #include "scene2d/core/Log.h"
 
 namespace {
@@ -17,7 +18,7 @@ const TiXmlElement* rootOf(const TiXmlDocument& doc) {
 }
 
 void parseDocument(TiXmlDocument* doc, const std::string& text) {
-    doc->Parse(text.c_str());
+    doc->Parse(s2d::wellFormedUtf8(text).c_str());
     if (doc->Error()) s2d::log("enemy definitions: %s", doc->ErrorDesc());
 }
 
