@@ -1,4 +1,5 @@
 #include "scene2d/assets/PropertyList.h"
+#include "scene2d/assets/XmlText.h"
 
 #include <tinyxml.h>
 
@@ -64,7 +65,7 @@ struct PlistBuilder {
 bool PlistValue::parse(const std::string& xml, PlistValue& out, std::string* error) {
     out = PlistValue();
     TiXmlDocument doc;
-    doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(wellFormedUtf8(xml).c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (doc.Error()) {
         if (error) *error = doc.ErrorDesc();
         return false;

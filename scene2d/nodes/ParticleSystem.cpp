@@ -9,6 +9,7 @@
 #include "scene2d/assets/PropertyList.h"
 #include "scene2d/assets/TextureCache.h"
 #include "scene2d/core/Log.h"
+#include "scene2d/core/Random.h"
 #include "scene2d/runtime/Director.h"
 
 namespace s2d {
@@ -36,6 +37,7 @@ Texture2D* softDot() {
 }
 
 uint64_t g_systems = 0;
+uint64_t g_systemsGeneration = 0;  // the seed generation g_systems counts in
 
 // Parsed particle files by name, each with the text it was parsed from: a battle makes a system
 // for every hit, and parsing the file again each time cost more than the system itself. A file
@@ -82,6 +84,11 @@ bool ParticleSystem::init(const std::string& plistFile) {
 
 bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& folder) {
     if (!d.isDict()) return false;
+    // Systems are numbered from the last seeding on, so each seeded game numbers them alike.
+    if (g_systemsGeneration != getRandomSeedGeneration()) {
+        g_systemsGeneration = getRandomSeedGeneration();
+        g_systems = 0;
+    }
     rng_ ^= (++g_systems) * 0x9E3779B97F4A7C15ull;
     setTotalParticles(d.getInt("maxParticles", 0));
     if (maxParticles_ <= 0) return false;

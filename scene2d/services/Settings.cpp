@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "scene2d/assets/XmlText.h"
 #include "scene2d/core/Log.h"
 
 namespace s2d {
@@ -218,7 +219,7 @@ void Settings::load() {
     std::fclose(f);
 
     TiXmlDocument doc;
-    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(wellFormedUtf8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
     TiXmlElement* root = doc.RootElement();
     if (!readOk || doc.Error() || !root || std::strcmp(root->Value(), "settings") != 0 ||
         text.find('\0') != std::string::npos) {

@@ -3,6 +3,7 @@
 // the stage.
 #include <gtest/gtest.h>
 
+#include "game/gameplay/GameBackground.h"
 #include "game/gameplay/GamePlayUILayer.h"
 #include "game/sprites/Effect.h"
 #include "game/sprites/Property.h"
@@ -61,6 +62,17 @@ TEST_F(BattleLayer, SetUpBuildsTheFieldInItsPlaces) {
     seconds(0.5f);
     EXPECT_TRUE(layer->getIsReadyPlayer());
     EXPECT_TRUE(p->getIsShoot());
+}
+
+TEST_F(BattleLayer, BattleMusicOnEnterPausedOnExit) {
+    const std::string music = nullAudio().musicPath();
+    ASSERT_GE(music.size(), 18u);
+    EXPECT_EQ(music.substr(music.size() - 18), "music/bg_music.ogg");
+    EXPECT_TRUE(nullAudio().musicLoops());
+    EXPECT_FALSE(nullAudio().isMusicPaused());
+    s2d::Director::getInstance()->replaceScene(s2d::Scene::create());
+    step(2);
+    EXPECT_TRUE(nullAudio().isMusicPaused());
 }
 
 TEST_F(BattleLayer, StageStartNoticeShowsAndGoes) {
@@ -285,6 +297,37 @@ TEST_F(BattleLayer, FlyOffEndsSteering) {
     EXPECT_FALSE(p->getIsShoot());
     seconds(1.1f);
     EXPECT_FLOAT_EQ(p->getPositionY(), y + 900);
+}
+
+class BattleStageOne : public BattleLayer {
+protected:
+    void presetSettings() override {
+        BattleLayer::presetSettings();
+        store().setInt("passid", 1);
+    }
+};
+
+TEST_F(BattleStageOne, TheMapScrollsEachFrameAndShiftsAgainstThePlane) {
+    const GameBackground& bg = layer->getBackground();
+    ASSERT_NE(bg.getLower(), nullptr);
+    EXPECT_EQ(bg.getLower()->getZOrder(), GamePlayerLayer::kZBackground);
+    const float y = bg.getScrollY();
+    step(10);
+    EXPECT_FLOAT_EQ(bg.getScrollY(), y - 50) << "5 points a frame";
+    readyPlane();
+    plane()->setPosition(100, 150);
+    step(1);
+    EXPECT_EQ(bg.getX(), 260);
+    EXPECT_FLOAT_EQ(bg.getLower()->getPositionX(), 260);
+    touches()->touchBegan(0, {100, 300});
+    touches()->touchEnded(0, {100, 300});
+    EXPECT_EQ(bg.getShiftX(), 0) << "the finger lifted";
+    // Paused, the map stands still.
+    layer->pauseGame();
+    const float paused = bg.getScrollY();
+    step(10);
+    EXPECT_FLOAT_EQ(bg.getScrollY(), paused);
+    layer->resumeGame();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/DLog.h"
 #include "scene2d/assets/FileUtils.h"
+#include "scene2d/assets/XmlText.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/services/AudioEngine.h"
 #include "scene2d/services/Settings.h"
@@ -324,13 +325,20 @@ void Config::initUpgradeParams() {
         s2d::logLevel(s2d::LogLevel::Warning, "%s not found: no upgrades", kAttributeFile);
         return;
     }
+    TiXmlDocument doc;
+    doc.Parse(data.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (data.empty() || doc.Error() || !doc.FirstChildElement("Attributes"))
+        s2d::logLevel(s2d::LogLevel::Warning, "%s cannot be read (%s): no upgrades", kAttributeFile,
+                      data.empty()  ? "empty"
+                      : doc.Error() ? doc.ErrorDesc()
+                                    : "no <Attributes>");
     for (int index = 0; index < kSkillCount; ++index) initAttributesXML(data, index);
 }
 
 bool Config::initAttributesXML(const std::string& data, int index) {
     if (data.empty()) return false;
     TiXmlDocument doc;
-    doc.Parse(data.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(s2d::wellFormedUtf8(data).c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (doc.Error()) return false;
     const TiXmlElement* root = doc.FirstChildElement("Attributes");
     if (!root) return false;

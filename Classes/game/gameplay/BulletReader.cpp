@@ -7,6 +7,7 @@
 
 #include "game/gameplay/LeadingNumber.h"
 #include "scene2d/assets/FileUtils.h"
+#include "scene2d/assets/XmlText.h"
 #include "scene2d/core/Log.h"
 
 std::string BulletReader::playerFileName(int planeType) {
@@ -17,7 +18,10 @@ std::string BulletReader::playerFileName(int planeType) {
 
 bool BulletReader::readFile(const std::string& name, std::string* out) {
     out->clear();
-    if (s2d::FileUtils::instance().getStringFromFile(name, *out)) return true;
+    if (s2d::FileUtils::instance().getStringFromFile(name, *out)) {
+        if (out->empty()) s2d::log("bullets: %s is empty", name.c_str());
+        return true;
+    }
     out->clear();
     s2d::log("bullets: cannot read %s", name.c_str());
     return false;
@@ -26,7 +30,7 @@ bool BulletReader::readFile(const std::string& name, std::string* out) {
 BulletReader::BulletReader(const std::string& document, const std::string& source)
     : doc_(new TiXmlDocument), source_(source) {
     if (document.empty()) return;  // no bytes: nothing is parsed
-    doc_->Parse(document.c_str());
+    doc_->Parse(s2d::wellFormedUtf8(document).c_str());
     if (doc_->Error()) {
         s2d::log("bullets: %s: %s", source_.c_str(), doc_->ErrorDesc());
         return;

@@ -8,6 +8,7 @@
 
 #include "game/gameplay/LeadingNumber.h"
 #include "scene2d/assets/FileUtils.h"
+#include "scene2d/assets/XmlText.h"
 #include "scene2d/core/Log.h"
 
 namespace {
@@ -17,7 +18,7 @@ const TiXmlElement* rootOf(const TiXmlDocument& doc) {
 }
 
 void parseDocument(TiXmlDocument* doc, const std::string& text) {
-    doc->Parse(text.c_str());
+    doc->Parse(s2d::wellFormedUtf8(text).c_str());
     if (doc->Error()) s2d::log("enemy definitions: %s", doc->ErrorDesc());
 }
 
@@ -103,7 +104,10 @@ EnemyParams_1 EnemyReader::readEnemyInfo(const std::string& document, int enemyI
 
 bool EnemyReader::readFile(std::string* out) {
     out->clear();
-    if (s2d::FileUtils::instance().getStringFromFile(kFileName, *out)) return true;
+    if (s2d::FileUtils::instance().getStringFromFile(kFileName, *out)) {
+        if (out->empty()) s2d::log("enemy definitions: %s is empty", kFileName);
+        return true;
+    }
     out->clear();
     s2d::log("enemy definitions: cannot read %s", kFileName);
     return false;

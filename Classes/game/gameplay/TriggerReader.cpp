@@ -7,6 +7,7 @@
 
 #include "game/gameplay/LeadingNumber.h"
 #include "scene2d/assets/FileUtils.h"
+#include "scene2d/assets/XmlText.h"
 #include "scene2d/core/Log.h"
 
 std::string TriggerReader::fileName(int stage, int gameStyle) {
@@ -24,14 +25,17 @@ std::string TriggerReader::fileName(int stage, int gameStyle) {
 
 bool TriggerReader::readFile(const std::string& name, std::string* out) {
     out->clear();
-    if (!name.empty() && s2d::FileUtils::instance().getStringFromFile(name, *out)) return true;
+    if (!name.empty() && s2d::FileUtils::instance().getStringFromFile(name, *out)) {
+        if (out->empty()) s2d::log("waves: %s is empty", name.c_str());
+        return true;
+    }
     out->clear();
     s2d::log("waves: cannot read %s", name.c_str());
     return false;
 }
 
 TriggerReader::TriggerReader(const std::string& document) : doc_(new TiXmlDocument) {
-    doc_->Parse(document.c_str());
+    doc_->Parse(s2d::wellFormedUtf8(document).c_str());
     if (doc_->Error()) {
         s2d::log("waves: %s", doc_->ErrorDesc());
         return;
