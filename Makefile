@@ -10,7 +10,7 @@ CMAKE_FLAGS ?=
 
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: all deps configure build play test test-fast test-asan bench fuzz contact campaign format clean
+.PHONY: all deps configure build play test test-fast test-asan bench fuzz contact campaign gallery format clean
 
 all: build
 
@@ -45,7 +45,9 @@ test-asan: deps
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DVELK_BENCH=ON -DVELK_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
-	./$(BUILD_BENCH)/velkarion_bench
+	# Without a display the SDL benchmarks draw into an offscreen window (software renderer).
+	if [ -z "$$DISPLAY" ] && [ -z "$$SDL_VIDEODRIVER" ]; then export SDL_VIDEODRIVER=offscreen; fi; \
+	  ./$(BUILD_BENCH)/velkarion_bench
 
 # libFuzzer targets built with clang (AddressSanitizer + UBSan), each run FUZZ_SECONDS on a
 # corpus seeded from the real content; FUZZ_TARGETS="wave enemy" runs only those.
@@ -67,6 +69,13 @@ contact: build
 	cmake --build $(BUILD) -j $(JOBS) --target contact_print
 	mkdir -p $(BUILD)/contact
 	SDL_VIDEODRIVER=offscreen ./$(BUILD)/contact_print $(BUILD)/Resources content $(BUILD)/contact
+
+# The game played from launch by the headless driver's commands and drawn by the SDL renderer:
+# one PNG of every screen in build/gallery/.
+gallery: build
+	cmake --build $(BUILD) -j $(JOBS) --target screen_gallery
+	mkdir -p $(BUILD)/gallery
+	SDL_VIDEODRIVER=offscreen ./$(BUILD)/screen_gallery $(BUILD)/Resources $(BUILD)/gallery
 
 format:
 	find scene2d Classes hosts tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -1,9 +1,9 @@
 -- Stage 2.
 -- Time points in frames (60 per second), each counted from the previous trigger's release.
 local times = {
-    120, 222, 246, 210, 234, 198, 222, 246, 210, 234,
-    198, 222, 246, 210, 234, 198, 222, 246, 230, 150,
-    160, 170, 180, 150,
+    198, 366, 406, 346, 386, 327, 366, 406, 346, 386,
+    327, 366, 406, 346, 386, 327, 366, 406, 230, 248,
+    264, 280, 297, 248,
 }
 
 function getTriggerPointCount()

@@ -5,6 +5,7 @@
 #include "game/gameplay/BulletReader.h"
 #include "game/sprites/Bullet.h"
 #include "game/sprites/Player.h"
+#include "scene2d/core/Log.h"
 #include "scene2d/nodes/SpriteFrameCache.h"
 
 namespace {
@@ -162,8 +163,12 @@ void Player::createBullet(int ownerKind, int value, const BulletType& record, fl
                           float y) {
     s2d::Node* parent = getParent();
     if (!parent) return;  // a plane off the stage has nowhere to put its bullets
+    // A bullet whose picture is missing still flies and hits (unseen), as an enemy's does.
     s2d::Sprite* picture = getBulletAni(playerBulletId, record);
-    if (!picture) return;
+    if (!picture)
+        s2d::logOnce(
+            "player bullet picture " + record.bullet_ani,
+            "player: no bullet picture \"" + record.bullet_ani + "\"; its bullets fly unseen");
     Bullet* bullet = Bullet::create(ownerKind, value, record, angle, x, y, picture);
     if (!bullet) return;
     if (GlobalLists::List* list = Config::sharedConfig()->getGlobalLists().playBullets())
