@@ -2,6 +2,7 @@
 // places the screens put their buttons, from the start-up loading to a won first stage with its
 // two lessons, the upgrade it pays for, the next stage unlocked and won without lessons, and
 // boss mode up to a boss fight with the pause menu's way home.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -144,7 +145,8 @@ protected:
 TEST_F(WholeGame, FirstStagesOfAFirstTimePlayer) {
     launchToMainMenu();
 
-    // The back key asks the host; "no" leaves the menu as it was.
+    // The back key asks the host; "no" leaves the menu and the stored progress as they were.
+    const std::map<std::string, std::string> before = store().values();
     feed("host quit no");
     feed("key back");
     frames(2);
@@ -152,6 +154,8 @@ TEST_F(WholeGame, FirstStagesOfAFirstTimePlayer) {
     EXPECT_EQ(driver.host().questionsAnswered, 1);
     EXPECT_EQ(currentScene(), SCENE_MAIN_MENU);
     EXPECT_FALSE(s2d::Director::getInstance()->isEnded());
+    EXPECT_FALSE(s2d::Director::getInstance()->isPaused());
+    EXPECT_EQ(store().values(), before);
 
     // Help opens over the menu, blocks it, and closes.
     tap(70, 50);

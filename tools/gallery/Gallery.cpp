@@ -216,7 +216,17 @@ void play(Gallery& g) {
     g.feed("autopilot on");
     g.until(
         "the special attack", [&] { return g.battleHas(Battle::kTagBiShaFirst); }, 120);
-    g.frames(40);
+    g.until(
+        "all eight bombers in view",
+        [&] {
+            for (int tag = Battle::kTagBiShaFirst; tag <= Battle::kTagBiShaLast; ++tag) {
+                s2d::Node* bomber = g.battle() ? g.battle()->getChildByTag(tag) : nullptr;
+                if (!bomber || bomber->getPositionY() < 60 || bomber->getPositionY() > 740)
+                    return false;
+            }
+            return true;
+        },
+        240);
     g.shot("special_attack");
     g.until(
         "the end of the special attack", [&] { return !g.battleHas(Battle::kTagBiShaFirst); },
