@@ -463,6 +463,15 @@ void Driver::cmdBattle(const std::vector<std::string>& args) {
                     GameManager::sharedGameManager()->getCurrentScene() == SCENE_UI_LOADING;
          ++i)
         advance(1);
+    // Leaving a battle empties them too: a battle requested straight from a battle would lose
+    // the animations its loading brings when the old one goes. Leave through the main menu.
+    if (Autopilot::findBattle()) {
+        GameManager::sharedGameManager()->runSceneWithID(SCENE_MAIN_MENU);
+        for (int i = 0; i < kStartUpLoadingFrames && !s2d::Director::getInstance()->isEnded() &&
+                        Autopilot::findBattle();
+             ++i)
+            advance(1);
+    }
     if (s2d::Director::getInstance()->isEnded()) return;
     // What plane and stage selection leave behind, then the battle loading scene as the
     // stage selection's start button requests it.
