@@ -10,7 +10,7 @@ CMAKE_FLAGS ?=
 
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: all deps configure build play test test-fast test-asan bench fuzz contact campaign format clean
+.PHONY: all deps configure build play test test-fast test-asan soak bench fuzz contact campaign gallery format clean
 
 all: build
 
@@ -42,10 +42,22 @@ test-asan: deps
 	cd $(BUILD_ASAN) && SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+# Not part of `make test`: the full bad-content matrix (every file, four damages, full stage
+# attempts) and the campaign soak (both modes, all planes, every stage, seeded pauses,
+# background trips and quit questions), both under AddressSanitizer + UBSan, then a short
+# stage under valgrind. SOAK_SEED=N changes the random moments. See docs/robustness.md.
+soak: build
+	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELK_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD_ASAN) -j $(JOBS)
+	./tools/soak/bad_content_matrix.sh $(BUILD_ASAN) $(JOBS)
+	./tools/soak/soak.sh $(BUILD_ASAN) $(BUILD)
+
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DVELK_BENCH=ON -DVELK_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
-	./$(BUILD_BENCH)/velkarion_bench
+	# Without a display the SDL benchmarks draw into an offscreen window (software renderer).
+	if [ -z "$$DISPLAY" ] && [ -z "$$SDL_VIDEODRIVER" ]; then export SDL_VIDEODRIVER=offscreen; fi; \
+	  ./$(BUILD_BENCH)/velkarion_bench
 
 # libFuzzer targets built with clang (AddressSanitizer + UBSan), each run FUZZ_SECONDS on a
 # corpus seeded from the real content; FUZZ_TARGETS="wave enemy" runs only those.
@@ -67,6 +79,13 @@ contact: build
 	cmake --build $(BUILD) -j $(JOBS) --target contact_print
 	mkdir -p $(BUILD)/contact
 	SDL_VIDEODRIVER=offscreen ./$(BUILD)/contact_print $(BUILD)/Resources content $(BUILD)/contact
+
+# The game played from launch by the headless driver's commands and drawn by the SDL renderer:
+# one PNG of every screen in build/gallery/.
+gallery: build
+	cmake --build $(BUILD) -j $(JOBS) --target screen_gallery
+	mkdir -p $(BUILD)/gallery
+	SDL_VIDEODRIVER=offscreen ./$(BUILD)/screen_gallery $(BUILD)/Resources $(BUILD)/gallery
 
 format:
 	find scene2d Classes hosts tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

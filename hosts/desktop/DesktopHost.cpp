@@ -428,5 +428,16 @@ int runDesktop(int argc, char** argv) {
         std::fprintf(stderr, "velkarion: %s\n", error.c_str());
         return 2;
     }
+    if (options.help) {
+        std::fputs(
+            "velkarion: the game in a 480 x 800 window (resizable, letterboxed)\n\n"
+            "Usage: velkarion [--resources DIR] [--settings FILE] [--sound on|off] [--seed N]\n"
+            "                 [--window WxH] [--screenshot FILE [--frames N]] [--record FILE]\n"
+            "       velkarion --headless ...   the scripted driver (velkarion --headless "
+            "--help)\n\n"
+            "Mouse drag or touch is the finger; Escape or Backspace is the back key.\n",
+            stdout);
+        return 0;
+    }
     return runDesktopApp(options, [] { return std::make_unique<GameApplication>(); });
 }

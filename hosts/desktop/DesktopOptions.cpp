@@ -80,6 +80,8 @@ bool DesktopOptions::parse(int argc, char** argv, std::string& error) {
         } else if (opt == "--status") {
             if (!value(v)) return false;
             status = v;
+        } else if (opt == "--help" || opt == "-h") {
+            help = true;
         }
     }
     return true;

@@ -10,6 +10,7 @@
 
 #include "Classes/engine/GameManager.h"
 #include "Classes/game/constants/Config.h"
+#include "Classes/game/gameplay/GamePlayerLayer.h"
 #include "Classes/platform/HostBridge.h"
 #include "hosts/headless/SettingValue.h"
 #include "scene2d/core/Geometry.h"
@@ -30,6 +31,8 @@ using Json = nlohmann::ordered_json;
 // The finger a touch line drives when it names none, and the highest it may name.
 constexpr int kFinger = 0;
 constexpr int kLastFinger = 9;
+// Longest the `battle` command lets the start-up loading run before it switches (frames).
+constexpr int kStartUpLoadingFrames = 60 * 30;
 
 std::vector<std::string> splitWords(const std::string& line) {
     std::string text = line.substr(0, line.find('#'));
@@ -141,6 +144,7 @@ const std::vector<Driver::Command>& Driver::commands() {
         {"seed", "seed N", &Driver::cmdSeed},
         {"battle", "battle STAGE(1-8) PLANE(0-3) MODE(0 stage|1 boss)", &Driver::cmdBattle},
         {"autopilot", "autopilot on|off", &Driver::cmdAutopilot},
+        {"wait", "wait result S", &Driver::cmdWait},
         {"quit", "quit", &Driver::cmdQuit},
     };
     return table;
@@ -453,6 +457,22 @@ void Driver::cmdBattle(const std::vector<std::string>& args) {
         (mode != 0 && mode != 1)) {
         return badCommand(std::string("usage: ") + current_->usage);
     }
+    // The start-up loading empties the caches when its scene goes: a switch before it has
+    // finished would leave the battle without the animations it loaded. Let it finish first.
+    for (int i = 0; i < kStartUpLoadingFrames && !s2d::Director::getInstance()->isEnded() &&
+                    GameManager::sharedGameManager()->getCurrentScene() == SCENE_UI_LOADING;
+         ++i)
+        advance(1);
+    // Leaving a battle empties them too: a battle requested straight from a battle would lose
+    // the animations its loading brings when the old one goes. Leave through the main menu.
+    if (Autopilot::findBattle()) {
+        GameManager::sharedGameManager()->runSceneWithID(SCENE_MAIN_MENU);
+        for (int i = 0; i < kStartUpLoadingFrames && !s2d::Director::getInstance()->isEnded() &&
+                        Autopilot::findBattle();
+             ++i)
+            advance(1);
+    }
+    if (s2d::Director::getInstance()->isEnded()) return;
     // What plane and stage selection leave behind, then the battle loading scene as the
     // stage selection's start button requests it.
     Config* config = Config::sharedConfig();
@@ -469,6 +489,37 @@ void Driver::cmdAutopilot(const std::vector<std::string>& args) {
     if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
         return badCommand(std::string("usage: ") + current_->usage);
     autopilot_.setEnabled(args[0] == "on");
+}
+
+void Driver::cmdWait(const std::vector<std::string>& args) {
+    double s = 0;
+    if (args.size() != 2 || args[0] != "result" || !parseNumber(args[1], s) || s < 0 || s > 1e6)
+        return badCommand(std::string("usage: ") + current_->usage);
+    const auto limit = static_cast<uint64_t>(std::ceil(s * 60.0));
+    s2d::Director* director = s2d::Director::getInstance();
+    // The battle the wait starts in (or the first one that comes up).
+    auto resultOf = [](GamePlayerLayer* battle) -> const char* {
+        s2d::Node* result = battle ? battle->getChildByTag(GamePlayerLayer::kTagResult) : nullptr;
+        return result ? result->className() : nullptr;
+    };
+    bool seenBattle = false;
+    uint64_t frames = 0;
+    const char* result = nullptr;
+    for (; frames < limit && !director->isEnded(); ++frames) {
+        GamePlayerLayer* battle = Autopilot::findBattle();
+        if (battle) seenBattle = true;
+        if ((result = resultOf(battle)) != nullptr) break;
+        if (seenBattle && !battle) break;  // the battle scene has gone
+        // No battle running or on its way (its loading): nothing to wait for.
+        const int scene = GameManager::sharedGameManager()->getCurrentScene();
+        if (!battle && scene != SCENE_LOADING && scene != SCENE_GAME) break;
+        advance(1);
+    }
+    if (!result) result = resultOf(Autopilot::findBattle());
+    answer(Json{{"wait", "result"},
+                {"frames", frames},
+                {"result", result ? Json(result) : Json(nullptr)},
+                {"scene", static_cast<int>(GameManager::sharedGameManager()->getCurrentScene())}});
 }
 
 void Driver::cmdQuit(const std::vector<std::string>& args) {

@@ -7,6 +7,7 @@ namespace {
 uint64_t g_seed = 20261223u;
 uint64_t g_state = 0;
 bool g_seeded = false;
+uint64_t g_generation = 0;
 
 // splitmix64: small, fast and well distributed; the exact generator is part of replay files.
 uint64_t next64() {
@@ -25,6 +26,11 @@ void setRandomSeed(uint64_t seed) {
     g_seed = seed;
     g_state = seed;
     g_seeded = true;
+    ++g_generation;
+}
+
+uint64_t getRandomSeedGeneration() {
+    return g_generation;
 }
 
 uint64_t getRandomSeed() {

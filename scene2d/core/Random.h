@@ -7,6 +7,9 @@ namespace s2d {
 
 void setRandomSeed(uint64_t seed);
 uint64_t getRandomSeed();
+// How many times setRandomSeed has run: sources of their own (particle systems) start over
+// when it changes, so a game seeded again replays the same as the first.
+uint64_t getRandomSeedGeneration();
 // A non-negative 31-bit integer, 0 ... 2^31 - 1.
 int32_t random31();
 // random31() / 2^31, in [0, 1).

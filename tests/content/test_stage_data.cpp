@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/ContentFiles.h"
+#include "game/constants/Config.h"
 #include "game/gameplay/BulletReader.h"
 #include "game/gameplay/EnemyReader.h"
 #include "game/gameplay/StageScript.h"
@@ -272,6 +273,25 @@ INSTANTIATE_TEST_SUITE_P(Stages, EveryStage, ::testing::ValuesIn(allStages()),
                              return std::string(info.param.style == 0 ? "stage" : "boss") +
                                     std::to_string(info.param.stage);
                          });
+
+// Five attributes of six levels; the upgrade screen's tutorial buys level 1 of attribute 0
+// with the 500 crystals a new player has.
+TEST_F(StageData, TheAttributeTableHasFiveAttributesAndAFirstUpgradeANewPlayerCanBuy) {
+    const std::string text = contenttest::readResource("scripts/attribute_conf.d");
+    Config* config = Config::sharedConfig();
+    std::vector<UpgradeInfo> infos;
+    for (int i = 0; i < Config::kSkillCount; ++i) {
+        ASSERT_TRUE(config->initAttributesXML(text, i)) << "a_id_" << i;
+        infos.push_back(config->getWeaponBoxUpgradeInfos().back());
+    }
+    std::set<int> styles;
+    for (const UpgradeInfo& info : infos) {
+        styles.insert(info.a_style);
+        for (const UpgradeLevel& level : info.levels) EXPECT_GT(level.a_level_dimond, 0);
+    }
+    EXPECT_EQ(styles.size(), 5u) << "each attribute plays its own role";
+    EXPECT_LE(infos[0].levels[0].a_level_dimond, 500);
+}
 
 // Across the campaign every movement path is flown by some placed enemy.
 TEST_F(StageData, TheCampaignUsesEveryMovementPath) {

@@ -64,6 +64,17 @@ TEST_F(BattleLayer, SetUpBuildsTheFieldInItsPlaces) {
     EXPECT_TRUE(p->getIsShoot());
 }
 
+TEST_F(BattleLayer, BattleMusicOnEnterPausedOnExit) {
+    const std::string music = nullAudio().musicPath();
+    ASSERT_GE(music.size(), 18u);
+    EXPECT_EQ(music.substr(music.size() - 18), "music/bg_music.ogg");
+    EXPECT_TRUE(nullAudio().musicLoops());
+    EXPECT_FALSE(nullAudio().isMusicPaused());
+    s2d::Director::getInstance()->replaceScene(s2d::Scene::create());
+    step(2);
+    EXPECT_TRUE(nullAudio().isMusicPaused());
+}
+
 TEST_F(BattleLayer, StageStartNoticeShowsAndGoes) {
     auto notice = [this]() -> s2d::Node* {
         for (s2d::Node* child : layer->getChildren())

@@ -6,7 +6,8 @@
 #
 # Usage: real_window.sh PROGRAM RESOURCES OUTDIR [FLOW]
 # FLOW battle (the default): from launch through the menus into stage 1, steered by a mouse
-#   drag, the arrow keys and WASD, paused with P, continued, played on.
+#   drag, the arrow keys and WASD, paused with P, continued, played on, the window made
+#   smaller; then a new start must open the window at that size.
 # FLOW menus: the sound switch, the help overlay, both modes' plane and stage selections and
 #   their back buttons.
 # FLOW boss: boss mode, stage 1: the boss fight, steered by keys, with Q and E.
@@ -58,6 +59,20 @@ click() {
     xdotool mousemove --window "$WID" "$1" $((800 - $2)) click 1
 }
 
+# Repeats `action` (a shell command) until `test` holds, allowing `what` 120 logic steps after
+# each try, at most 3 tries: a click that came while the screen was still building is given
+# again, one that took is not.
+until_then() {
+    local what=$1 action=$2 test=$3 try target
+    for try in 1 2 3; do
+        eval "$action"
+        target=$(($(steps) + 120))
+        wait_for "$what" "$test || [ \"\$(steps)\" -ge $target ] 2>/dev/null"
+        eval "$test" && return 0
+    done
+    fail "no $what after 3 tries"
+}
+
 # Holds `key` down for `n` logic steps.
 hold() {
     xdotool keydown "$1"
@@ -66,13 +81,12 @@ hold() {
 }
 
 to_battle() {
-    click "$1" 250              # the mode
-    wait_for "the plane selection" 'scene_is 7'
+    # The mode, then take this plane, then start the stage.
+    until_then "plane selection" "click $1 250" 'scene_is 7'
     wait_steps 30
-    click 350 60                # take this plane
-    wait_for "the stage selection" 'scene_is 11'
+    until_then "stage selection" 'click 350 60' 'scene_is 11'
     wait_steps 30
-    click 350 60                # start the stage
+    until_then "battle loading" 'click 350 60' 'scene_is 6 || scene_is 1'
     wait_for "the battle" 'scene_is 1'
     wait_for "the plane" 'has_tag 900'
     wait_steps 150              # its entry flight
@@ -92,14 +106,35 @@ flow_battle() {
     wait_steps 30
     shot battle
 
-    xdotool key p               # pause
-    wait_for "the pause menu" 'has_tag 1001'
+    until_then "pause menu" 'xdotool key p' 'has_tag 1001'
     wait_steps 30
     shot paused
-    click 240 510               # continue: the count-down, then play
-    wait_for "the pause menu to close" '! has_tag 1001'
+    # Continue: the count-down, then play.
+    until_then "closing of the pause menu" 'click 240 510' '! has_tag 1001'
     wait_steps 240
     shot resumed
+    # A smaller window: the whole screen shows, and the next start opens at this size.
+    xdotool windowsize "$WID" 360 600
+    wait_steps 30
+    shot resized
+}
+
+# After the battle flow: a new start without --window opens at the size it was left at.
+check_window_kept() {
+    [ "$(cat "$OUT/settings/window.txt" 2>/dev/null)" = "360 600" ] ||
+        fail "the window size was not kept: '$(cat "$OUT/settings/window.txt" 2>/dev/null)'"
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$PROGRAM" \
+        --resources "$RESOURCES" --settings "$OUT/settings/settings.xml" \
+        --status "$OUT/status.json" >>"$OUT/game.log" 2>&1 &
+    GAME=$!
+    WID=
+    wait_for "the window again" 'WID=$(xdotool search --name "^Velkarion$" 2>/dev/null | head -1); [ -n "$WID" ]'
+    local geometry
+    wait_for "the window's size" 'geometry=$(xdotool getwindowgeometry "$WID" 2>/dev/null | sed -n "s/.*Geometry: //p"); [ -n "$geometry" ]'
+    [ "$geometry" = "360x600" ] || fail "the window opened at $geometry, not 360x600"
+    kill -TERM "$GAME"
+    wait "$GAME"
+    GAME=
 }
 
 flow_menus() {
@@ -112,29 +147,24 @@ flow_menus() {
     shot help
     click 240 100               # closed
     wait_steps 20
-    click 405 250               # boss mode
-    wait_for "the plane selection" 'scene_is 7'
+    until_then "plane selection" 'click 405 250' 'scene_is 7'   # boss mode
     wait_steps 30
     click 430 320               # the next plane, twice
     wait_steps 20
     click 430 320
     wait_steps 20
     shot planes
-    click 350 60
-    wait_for "the stage selection" 'scene_is 11'
+    until_then "stage selection" 'click 350 60' 'scene_is 11'
     wait_steps 30
     shot stages
-    click 130 60                # back, back
-    wait_for "the plane selection" 'scene_is 7'
+    # Back, back; then stage mode and back.
+    until_then "plane selection" 'click 130 60' 'scene_is 7'
     wait_steps 30
-    click 130 60
-    wait_for "the main menu" 'scene_is 0'
+    until_then "main menu" 'click 130 60' 'scene_is 0'
     wait_steps 30
-    click 240 250               # stage mode, and back
-    wait_for "the plane selection" 'scene_is 7'
+    until_then "plane selection" 'click 240 250' 'scene_is 7'
     wait_steps 30
-    click 130 60
-    wait_for "the main menu" 'scene_is 0'
+    until_then "main menu" 'click 130 60' 'scene_is 0'
     wait_steps 30
 }
 
@@ -154,6 +184,10 @@ flow_boss() {
     shot boss
 }
 
+# Under the sanitizers the X client libraries (D-Bus, Mesa's JIT) keep memory to the end:
+# leak checking is off for the windowed game (the other tests check ours); the address and
+# undefined-behaviour checks stay on.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$PROGRAM" --resources "$RESOURCES" \
     --settings "$OUT/settings/settings.xml" --seed 2024 --window 480x800 \
     --status "$OUT/status.json" --record "$OUT/record.txt" >"$OUT/game.log" 2>&1 &
@@ -176,6 +210,9 @@ esac
 
 kill -TERM "$GAME"             # the window closes: the recording ends with its hash
 wait "$GAME"
+rc=$?
 GAME=
+[ $rc -eq 0 ] || fail "the game ended with status $rc (see game.log)"
 grep -q '^hash ' "$OUT/record.txt" || fail "the recording has no closing hash"
+[ "$FLOW" = battle ] && check_window_kept
 echo "real window: the $FLOW flow went through"

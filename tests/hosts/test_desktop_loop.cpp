@@ -41,6 +41,8 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_EQ(o.windowWidth, 640);
     EXPECT_EQ(o.windowHeight, 360);
     EXPECT_EQ(o.record, "/tmp/in.txt");
+    EXPECT_FALSE(o.help);
+    EXPECT_TRUE(parse({"--sound", "on", "--help"}, &ok).help);
 
     DesktopOptions d = parse({}, &ok);
     ASSERT_TRUE(ok);

@@ -1,7 +1,7 @@
 // contact_print: draws the built content through the engine and the SDL renderer into PNG
 // pages for a person to look at: every frame of every sprite sheet with its name, every
 // plane, enemy, boss and effect animation in the movements the game plays, and the game's
-// Chinese texts as labels.
+// Chinese texts as labels, then each screen of the game as it shows after a few seconds.
 //
 // Usage: contact_print RESOURCES_DIR CONTENT_DIR OUT_DIR (SDL_VIDEODRIVER=offscreen works).
 #include <SDL.h>
@@ -29,6 +29,10 @@
 #include "scene2d/nodes/Sprite.h"
 #include "scene2d/nodes/SpriteFrameCache.h"
 #include "scene2d/runtime/Director.h"
+#include "scene2d/services/Settings.h"
+
+#include "engine/GameApplication.h"
+#include "engine/GameManager.h"
 
 namespace {
 
@@ -210,6 +214,46 @@ void textPage(const std::vector<std::string>& texts) {
     shoot(page, "labels");
 }
 
+// The game's own screens, each shot after `frames` steps, from a fresh settings file.
+void screenPages() {
+    s2d::Director* d = s2d::Director::getInstance();
+    d->reset();
+    std::string settings = g_out + "/contact-settings.xml";
+    std::remove(settings.c_str());
+    s2d::Settings::instance().open(settings);
+    d->setFrameSize(s2d::Size(480, 800));
+    GameApplication app;
+    if (!app.applicationDidFinishLaunching()) return;
+    d->setFrameSize(s2d::Size(kW, kH));
+    struct Screen {
+        int id;
+        const char* name;
+        int frames;
+    };
+    const Screen screens[] = {{SCENE_UI_LOADING, "screen_loading", 30},
+                              {SCENE_MAIN_MENU, "screen_main_menu", 90},
+                              {SCENE_CHOOSE, "screen_plane_selection", 90},
+                              {SCENE_PASS, "screen_stage_selection", 90},
+                              {SCENE_WEAPON_BOX, "screen_weapon_box", 90},
+                              {SCENE_LOADING, "screen_battle_loading", 30},
+                              {SCENE_GAME, "screen_battle", 600}};
+    // A battle of stage 1 in stage mode, as the stage selection leaves it.
+    s2d::Settings::instance().setInt("game_style", 0);
+    s2d::Settings::instance().setInt("pass_index", 1);
+    for (const Screen& s : screens) {
+        GameManager::sharedGameManager()->runSceneWithID(s.id);
+        for (int i = 0; i < s.frames; ++i) d->step();
+        d->render(*g_renderer);
+        s2d::ImageData shot;
+        char file[512];
+        std::snprintf(file, sizeof file, "%s/%02d_%s.png", g_out.c_str(), g_pages++, s.name);
+        if (g_renderer->readPixels(shot) && s2d::sdl::savePng(shot, file))
+            std::printf("%s\n", file);
+    }
+    d->reset();
+    std::remove(settings.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -295,6 +339,7 @@ int main(int argc, char** argv) {
         textPage({"确定要退出吗？", "使用护盾!", "释放必杀！", "暴走模式", "关卡选择", "选择战机",
                   "武器库 升级", "胜利 失败 继续", "星际战机 VELKARION", "载入中……",
                   "获得水晶 x 500", "Arial-BoldMT 0123456789"});
+        screenPages();
         s2d::Director::getInstance()->reset();
         s2d::installBackend(s2d::makeNullBackend());
     }
