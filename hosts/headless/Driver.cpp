@@ -463,6 +463,15 @@ void Driver::cmdBattle(const std::vector<std::string>& args) {
                     GameManager::sharedGameManager()->getCurrentScene() == SCENE_UI_LOADING;
          ++i)
         advance(1);
+    // Leaving a battle empties them too: a battle requested straight from a battle would lose
+    // the animations its loading brings when the old one goes. Leave through the main menu.
+    if (Autopilot::findBattle()) {
+        GameManager::sharedGameManager()->runSceneWithID(SCENE_MAIN_MENU);
+        for (int i = 0; i < kStartUpLoadingFrames && !s2d::Director::getInstance()->isEnded() &&
+                        Autopilot::findBattle();
+             ++i)
+            advance(1);
+    }
     if (s2d::Director::getInstance()->isEnded()) return;
     // What plane and stage selection leave behind, then the battle loading scene as the
     // stage selection's start button requests it.
@@ -501,6 +510,9 @@ void Driver::cmdWait(const std::vector<std::string>& args) {
         if (battle) seenBattle = true;
         if ((result = resultOf(battle)) != nullptr) break;
         if (seenBattle && !battle) break;  // the battle scene has gone
+        // No battle running or on its way (its loading): nothing to wait for.
+        const int scene = GameManager::sharedGameManager()->getCurrentScene();
+        if (!battle && scene != SCENE_LOADING && scene != SCENE_GAME) break;
         advance(1);
     }
     if (!result) result = resultOf(Autopilot::findBattle());
