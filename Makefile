@@ -10,7 +10,7 @@ CMAKE_FLAGS ?=
 
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: all deps configure build play test test-fast test-asan bench fuzz contact campaign gallery format clean
+.PHONY: all deps configure build play test test-fast test-asan soak bench fuzz contact campaign gallery format clean
 
 all: build
 
@@ -41,6 +41,16 @@ test-asan: deps
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# Not part of `make test`: the full bad-content matrix (every file, four damages, full stage
+# attempts) and the campaign soak (both modes, all planes, every stage, seeded pauses,
+# background trips and quit questions), both under AddressSanitizer + UBSan, then a short
+# stage under valgrind. SOAK_SEED=N changes the random moments. See docs/robustness.md.
+soak: build
+	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELK_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD_ASAN) -j $(JOBS)
+	./tools/soak/bad_content_matrix.sh $(BUILD_ASAN) $(JOBS)
+	./tools/soak/soak.sh $(BUILD_ASAN) $(BUILD)
 
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DVELK_BENCH=ON -DVELK_TESTS=OFF $(CMAKE_FLAGS)

@@ -1,9 +1,11 @@
 #include "bench/BenchGame.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "scene2d/core/Log.h"
@@ -19,10 +21,19 @@ void silenceLog() {
 
 }  // namespace
 
+std::string settingsFolder() {
+    if (const char* chosen = std::getenv("VELK_BENCH_TMP"))
+        if (*chosen) return chosen;
+    struct stat st;
+    if (::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && ::access("/dev/shm", W_OK) == 0)
+        return "/dev/shm";
+    return "/tmp";
+}
+
 BenchGame::BenchGame(float settleSeconds) {
     silenceLog();
-    char pattern[] = "/tmp/velk_bench_XXXXXX";
-    if (!::mkdtemp(pattern)) return;
+    std::string pattern = settingsFolder() + "/velk_bench_XXXXXX";
+    if (!::mkdtemp(&pattern[0])) return;
     dir_ = pattern;
     headless::HeadlessOptions options;
     options.resources = VELK_RESOURCES_DIR;
@@ -31,7 +42,7 @@ BenchGame::BenchGame(float settleSeconds) {
     driver_ = std::make_unique<headless::Driver>();
     char line[48];
     std::snprintf(line, sizeof line, "seconds %g", settleSeconds);
-    ok_ = game_->launched() && driver_->feed(line);
+    ok_ = game_->launched() && (settleSeconds <= 0 || driver_->feed(line));
 }
 
 BenchGame::~BenchGame() {

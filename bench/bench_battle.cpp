@@ -1,19 +1,25 @@
 // The battle's benchmarks:
 //   BM_BattleStep/enemies:E/bullets:B — one full logic step (the director's step: waves,
 //     tutorial and fire control, collisions, boss state, buttons, the removal pass, every
-//     unit's own step and actions) of a running battle with E live enemies and B live bullets,
-//     half the plane's, half the enemies', during the plane's rampage (so that its bullets meet
-//     the enemy bullets too). The enemies are the shipped stage-1 types, swaying, too tough to
-//     die; the bullets fly at their own speeds. Before each timed step the field is topped up
-//     again to E and B (untimed), so every step starts from the same counts.
+//     unit's own step and actions) of a running battle with E live enemies and B live bullets:
+//     the plane's, as it fires them during its rampage (so that they meet the enemy bullets
+//     too), and enemy bullets for the rest. The enemies are the shipped stage-1 types,
+//     swaying, too tough to die; their bullets are the shipped ones, fired from them downwards
+//     in a spread. Before each timed step the field is topped up again to E and B (untimed),
+//     so every step starts from the same counts.
 //   BM_StageLoad/stage:N — the battle set-up of stage N: the layer's creation (stage script,
 //     wave files, every enemy of the stage made in advance, plane, background, buttons, HUD).
+//   BM_StartUp — from the launch (backend, resources, settings, the application object) to the
+//     first frame of the main menu, stepping flat out; counters: the frames the start-up
+//     loading screen takes (sim_seconds at 60 frames per second, what a device waits) and the
+//     longest single frame.
 //   BM_StageHeadless/stage:1 — the whole of stage 1 played by the autopilot, headless, from
 //     the battle's first frame to its result; the counter sim_per_wall is simulated seconds
 //     per wall second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,17 +80,15 @@ public:
         presetStage(9);
         layer_ = enterBattle(driver);
         if (!layer_) return false;
-        driver.feed("seconds 1");  // the plane's entry is over
+        driver.feed("seconds 1");  // the plane's entry is over and it fires
         Player* plane = layer_->getShip();
         if (!plane) return false;
-        plane->setShoot(false);  // the bench decides the bullet count
         plane->setPosition(240, 150);
-        plane->setSafeState(true);
+        // The plane stays as in its first 2 s, which nothing hurts: its timer is stopped.
+        plane->stopAllActions();
         plane->setTimerBaoZouMax(1 << 30);
         plane->pushBulletBox(4);  // the rampage: player bullets cancel enemy bullets
         driver.feed("frames 1");
-        for (s2d::Node* b : s2d::RefVector<s2d::Node>(*lists().playBullets()))
-            static_cast<Bullet*>(b)->destroy();
 
         // The shipped stage-1 enemy types and bullet definitions.
         StageScript script;
@@ -103,23 +107,19 @@ public:
             enemyTypes_.push_back(record);
         }
         enemyBytes_ = bytes;
-        playerShots_ = plane->getBulletTypes();
-        for (auto it = playerShots_.begin(); it != playerShots_.end();)
-            it =
-                it->bullet_ani.empty() || it->bullet_block_w <= 0 ? playerShots_.erase(it) : it + 1;
-        return !enemyTypes_.empty() && !enemyShots_.empty() && !playerShots_.empty();
+        return !enemyTypes_.empty() && !enemyShots_.empty();
     }
 
-    // Adds enemies and bullets until there are `enemies` and `bullets` live ones.
+    // Adds enemies and enemy bullets until there are `enemies` live enemies and `bullets` live
+    // bullets, the plane's own included (it fires its rampage pattern as in play, so the hits
+    // per frame are those its fire rate allows).
     void topUp(int enemies, int bullets) {
-        const int half = bullets / 2;
         int liveEnemies = countLive(lists().enemyItems());
         while (liveEnemies++ < enemies) addEnemy();
-        int livePlayer = countLive(lists().playBullets());
-        while (livePlayer++ < bullets - half) addPlayerBullet();
-        int liveEnemy = countLive(lists().enemyBullets());
-        while (liveEnemy++ < half) addEnemyBullet();
+        int live = countLive(lists().playBullets()) + countLive(lists().enemyBullets());
+        while (live++ < bullets) addEnemyBullet();
     }
+    static int playerBullets() { return countLive(lists().playBullets()); }
 
     GamePlayerLayer* layer() const { return layer_; }
 
@@ -145,15 +145,6 @@ private:
         enemy->runAction(EnemyPaths::sway());
     }
 
-    // From the plane's nose in five streams, as it fires them.
-    void addPlayerBullet() {
-        const BulletType& t = playerShots_[next_ % playerShots_.size()];
-        const float stream = static_cast<float>(static_cast<int>(next_++ % 5) - 2) * 24;
-        const s2d::Vec2 at = layer_->getShip()->getPosition();
-        layer_->getShip()->createBullet(0, 0, t, between(86, 94), at.x + stream + between(-4, 4),
-                                        at.y + 40 + between(0, t.bullet_speed));
-    }
-
     // From a live enemy, downwards in a spread.
     void addEnemyBullet() {
         const BulletType& t = enemyShots_[next_++ % enemyShots_.size()];
@@ -174,7 +165,6 @@ private:
     std::vector<EnemyParams_1> enemyTypes_;
     std::string enemyBytes_;
     std::vector<BulletType> enemyShots_;
-    std::vector<BulletType> playerShots_;
     size_t next_ = 0;
 };
 
@@ -202,6 +192,8 @@ void BM_BattleStep(benchmark::State& state) {
         director->step();
     }
     state.counters["children"] = static_cast<double>(field.layer()->getChildrenCount());
+    state.counters["plane_bullets"] = field.playerBullets();
+
     state.SetItemsProcessed(state.iterations() * bullets);
 }
 
@@ -231,9 +223,40 @@ void BM_StageLoad(benchmark::State& state) {
     }
 }
 
+void BM_StartUp(benchmark::State& state) {
+    int frames = 0;
+    double longestMs = 0;
+    std::unique_ptr<bench::BenchGame> game;
+    for (auto _ : state) {
+        game = std::make_unique<bench::BenchGame>(0.0f);  // launched, not stepped
+        if (!game->ok()) {
+            state.SkipWithError("the game did not start: build the content first");
+            break;
+        }
+        frames = 0;
+        while (frames < 10 * kFps &&
+               GameManager::sharedGameManager()->getCurrentScene() != SCENE_MAIN_MENU) {
+            const auto start = std::chrono::steady_clock::now();
+            s2d::Director::getInstance()->step();
+            longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(
+                                                std::chrono::steady_clock::now() - start)
+                                                .count());
+            ++frames;
+        }
+        state.PauseTiming();  // the game goes down untimed
+        if (GameManager::sharedGameManager()->getCurrentScene() != SCENE_MAIN_MENU)
+            state.SkipWithError("no main menu after 10 s");
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+    state.counters["sim_seconds"] = static_cast<double>(frames) / kFps;
+    state.counters["longest_frame_ms"] = longestMs;
+}
+
 void BM_StageHeadless(benchmark::State& state) {
     const int stage = static_cast<int>(state.range(0));
-    double simulated = 0;
+    double simulated = 0, wall = 0;
     std::unique_ptr<bench::BenchGame> game;
     for (auto _ : state) {
         state.PauseTiming();
@@ -247,6 +270,7 @@ void BM_StageHeadless(benchmark::State& state) {
         }
         game->driver().feed("autopilot on");
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         // Ten minutes at most; stage 1 takes about a minute and a half.
         int frames = 0;
         while (frames < 10 * 60 * kFps && headless::Autopilot::findBattle() &&
@@ -254,6 +278,7 @@ void BM_StageHeadless(benchmark::State& state) {
             game->driver().feed("frames 1");
             ++frames;
         }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         simulated += static_cast<double>(frames) / kFps;
         if (!headless::Autopilot::findBattle() ||
             !layer->getChildByTag(GamePlayerLayer::kTagResult))
@@ -263,7 +288,7 @@ void BM_StageHeadless(benchmark::State& state) {
     game.reset();
     state.counters["sim_seconds"] =
         benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
-    state.counters["sim_per_wall"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
 }
 
 }  // namespace
@@ -273,4 +298,5 @@ BENCHMARK(BM_BattleStep)
     ->ArgsProduct({{10, 100}, {100, 1000, 5000}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StageLoad)->ArgName("stage")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StageHeadless)->ArgName("stage")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1696,7 +1696,7 @@
         property_rate_0="20"
         property_count_0="3"
         property_id_1="0"
-        property_rate_1="-19"
+        property_rate_1="25"
         property_count_1="1" />
     <!-- tier 3: flies the other triangle and stays -->
     <Enemy307
@@ -1726,7 +1726,7 @@
         property_rate_0="20"
         property_count_0="3"
         property_id_1="0"
-        property_rate_1="-19"
+        property_rate_1="25"
         property_count_1="1" />
     <!-- tier 3: dives fast, slowing down -->
     <Enemy308
@@ -1974,7 +1974,7 @@
         property_rate_0="20"
         property_count_0="3"
         property_id_1="0"
-        property_rate_1="-19"
+        property_rate_1="25"
         property_count_1="1" />
     <!-- tier 3: drops in 300 points and stops -->
     <Enemy316
@@ -2004,7 +2004,7 @@
         property_rate_0="20"
         property_count_0="3"
         property_id_1="0"
-        property_rate_1="-19"
+        property_rate_1="25"
         property_count_1="1" />
     <!-- tier 3: slants in from the upper left and stops -->
     <Enemy317
@@ -2034,7 +2034,7 @@
         property_rate_0="20"
         property_count_0="3"
         property_id_1="0"
-        property_rate_1="-19"
+        property_rate_1="25"
         property_count_1="1" />
     <!-- tier 3: slants in from the upper right and stops -->
     <Enemy318
@@ -2064,7 +2064,7 @@
         property_rate_0="20"
         property_count_0="3"
         property_id_1="0"
-        property_rate_1="-19"
+        property_rate_1="25"
         property_count_1="1" />
     <!-- tier 3: supply carrier: drops power-ups -->
     <Enemy319
@@ -2304,7 +2304,7 @@
         property_rate_0="40"
         property_count_0="3"
         property_id_1="0"
-        property_rate_1="1"
+        property_rate_1="25"
         property_count_1="1" />
     <!-- tier 4: flies the other triangle and stays -->
     <Enemy407
@@ -2334,7 +2334,7 @@
         property_rate_0="40"
         property_count_0="3"
         property_id_1="0"
-        property_rate_1="1"
+        property_rate_1="25"
         property_count_1="1" />
     <!-- tier 4: dives fast, slowing down -->
     <Enemy408
@@ -2582,7 +2582,7 @@
         property_rate_0="40"
         property_count_0="3"
         property_id_1="0"
-        property_rate_1="1"
+        property_rate_1="25"
         property_count_1="1" />
     <!-- tier 4: drops in 300 points and stops -->
     <Enemy416
@@ -2612,7 +2612,7 @@
         property_rate_0="40"
         property_count_0="3"
         property_id_1="0"
-        property_rate_1="1"
+        property_rate_1="25"
         property_count_1="1" />
     <!-- tier 4: slants in from the upper left and stops -->
     <Enemy417
@@ -2642,7 +2642,7 @@
         property_rate_0="40"
         property_count_0="3"
         property_id_1="0"
-        property_rate_1="1"
+        property_rate_1="25"
         property_count_1="1" />
     <!-- tier 4: slants in from the upper right and stops -->
     <Enemy418
@@ -2672,7 +2672,7 @@
         property_rate_0="40"
         property_count_0="3"
         property_id_1="0"
-        property_rate_1="1"
+        property_rate_1="25"
         property_count_1="1" />
     <!-- tier 4: supply carrier: drops power-ups -->
     <Enemy419
@@ -2931,7 +2931,7 @@
         bullet_posdis_t_y_7="50"
         enemy_bullet_type_8="-1"
         enemy_bullet_id_8="0"
-        enemy_hp="13600"
+        enemy_hp="17000"
         enemy_speed="100"
         enemy_move_type="15"
         enemy_is_speed="0"
@@ -3001,7 +3001,7 @@
         bullet_posdis_t_y_7="50"
         enemy_bullet_type_8="-1"
         enemy_bullet_id_8="0"
-        enemy_hp="15750"
+        enemy_hp="22050"
         enemy_speed="100"
         enemy_move_type="15"
         enemy_is_speed="0"
@@ -3071,7 +3071,7 @@
         bullet_posdis_t_y_7="50"
         enemy_bullet_type_8="-1"
         enemy_bullet_id_8="0"
-        enemy_hp="17500"
+        enemy_hp="22750"
         enemy_speed="100"
         enemy_move_type="15"
         enemy_is_speed="0"
@@ -3133,7 +3133,7 @@
         bullet_posdis_t_y_7="50"
         enemy_bullet_type_8="-1"
         enemy_bullet_id_8="0"
-        enemy_hp="5400"
+        enemy_hp="2250"
         enemy_speed="100"
         enemy_move_type="15"
         enemy_is_speed="0"
@@ -3281,7 +3281,7 @@
         bullet_posdis_t_y_7="50"
         enemy_bullet_type_8="-1"
         enemy_bullet_id_8="0"
-        enemy_hp="6000"
+        enemy_hp="3000"
         enemy_speed="100"
         enemy_move_type="15"
         enemy_is_speed="0"
@@ -3445,7 +3445,7 @@
         bullet_posdis_t_y_8="20"
         enemy_bullet_type_9="-1"
         enemy_bullet_id_9="0"
-        enemy_hp="5500"
+        enemy_hp="2750"
         enemy_speed="100"
         enemy_move_type="15"
         enemy_is_speed="0"
@@ -3523,7 +3523,7 @@
         bullet_posdis_t_y_8="20"
         enemy_bullet_type_9="-1"
         enemy_bullet_id_9="0"
-        enemy_hp="3900"
+        enemy_hp="2600"
         enemy_speed="100"
         enemy_move_type="15"
         enemy_is_speed="0"
@@ -3601,7 +3601,7 @@
         bullet_posdis_t_y_8="20"
         enemy_bullet_type_9="-1"
         enemy_bullet_id_9="0"
-        enemy_hp="2250"
+        enemy_hp="1800"
         enemy_speed="100"
         enemy_move_type="15"
         enemy_is_speed="0"
@@ -3687,7 +3687,7 @@
         bullet_posdis_t_y_8="20"
         enemy_bullet_type_9="-1"
         enemy_bullet_id_9="0"
-        enemy_hp="2210"
+        enemy_hp="1870"
         enemy_speed="100"
         enemy_move_type="15"
         enemy_is_speed="0"
@@ -3785,7 +3785,7 @@
         bullet_posdis_y_9="20"
         bullet_posdis_t_x_9="40"
         bullet_posdis_t_y_9="20"
-        enemy_hp="2640"
+        enemy_hp="2200"
         enemy_speed="100"
         enemy_move_type="15"
         enemy_is_speed="0"

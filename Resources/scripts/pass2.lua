@@ -1,9 +1,9 @@
 -- Stage 2.
 -- Time points in frames (60 per second), each counted from the previous trigger's release.
 local times = {
-    198, 366, 406, 346, 386, 327, 366, 406, 346, 386,
-    327, 366, 406, 346, 386, 327, 366, 406, 230, 248,
-    264, 280, 297, 248,
+    210, 388, 430, 368, 410, 346, 388, 430, 368, 410,
+    346, 388, 430, 368, 410, 346, 388, 430, 230, 262,
+    280, 298, 315, 262,
 }
 
 function getTriggerPointCount()

@@ -510,6 +510,9 @@ void Driver::cmdWait(const std::vector<std::string>& args) {
         if (battle) seenBattle = true;
         if ((result = resultOf(battle)) != nullptr) break;
         if (seenBattle && !battle) break;  // the battle scene has gone
+        // No battle running or on its way (its loading): nothing to wait for.
+        const int scene = GameManager::sharedGameManager()->getCurrentScene();
+        if (!battle && scene != SCENE_LOADING && scene != SCENE_GAME) break;
         advance(1);
     }
     if (!result) result = resultOf(Autopilot::findBattle());

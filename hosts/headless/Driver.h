@@ -108,7 +108,8 @@ private:
     void cmdAutopilot(const std::vector<std::string>& args);
     // `wait result S`: steps until the battle shows its result (success or failure form) or
     // its scene has gone, at most S seconds; answers the frames waited, the result layer's
-    // class (null when none came) and the scene.
+    // class (null when none came) and the scene. Answers at once when no battle is running
+    // or loading.
     void cmdWait(const std::vector<std::string>& args);
     void cmdQuit(const std::vector<std::string>& args);
 

@@ -14,12 +14,15 @@ namespace {
 const char* const kHelp = R"(velkarion --headless: the scripted driver (no window, no sound)
 
 Usage: velkarion --headless [--resources DIR] [--settings FILE] [--seed N] [--script FILE]
+                            [--audio sdl|none]
 
   --resources DIR   the content folder (default: Resources beside the program, else
                     build/Resources)
   --settings FILE   the settings file (default: the player's usual one)
   --seed N          the random seed (default 20130101); same seed + same script = same game
   --script FILE     read the commands from FILE instead of standard input
+  --audio sdl|none  sdl: decode every sound with the SDL mixer (on SDL_AUDIODRIVER, e.g.
+                    dummy) as a device would; none (default): no sound at all
   --help            this text
 
 Commands, one per line; '#' starts a comment, blank lines are skipped. Commands that report

@@ -111,6 +111,22 @@ void Node::insertChild(Node* child, int z) {
     children_.insert(pos, child);
 }
 
+std::size_t Node::indexOfChild(const Node* child) const {
+    // The children stay sorted by z, then arrival (unique): a binary search finds one.
+    auto it = std::lower_bound(
+        children_.begin(), children_.end(), child, [](const Node* a, const Node* b) {
+            return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
+        });
+    if (it != children_.end() && *it == child)
+        return static_cast<std::size_t>(it - children_.begin());
+    it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) {
+        assertLog(false, "a child out of z order");
+        return static_cast<std::size_t>(it - children_.begin());
+    }
+    return children_.size();
+}
+
 void Node::eraseChildAt(std::size_t index) {
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
     childTags_.erase(childTags_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -118,9 +134,8 @@ void Node::eraseChildAt(std::size_t index) {
 
 void Node::setTag(int tag) {
     if (parent_) {
-        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-        if (it != parent_->children_.end())
-            parent_->childTags_[static_cast<std::size_t>(it - parent_->children_.begin())] = tag;
+        const std::size_t i = parent_->indexOfChild(this);
+        if (i < parent_->children_.size()) parent_->childTags_[i] = tag;
     }
     tag_ = tag;
 }
@@ -155,9 +170,9 @@ void Node::removeChild(Node* child, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     // The hooks may have removed it already.
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end() || child->parent_ != this) return;
-    eraseChildAt(static_cast<std::size_t>(it - children_.begin()));
+    const std::size_t i = indexOfChild(child);
+    if (i >= children_.size() || child->parent_ != this) return;
+    eraseChildAt(i);
     child->parent_ = nullptr;
     child->release();
 }
@@ -186,8 +201,8 @@ void Node::reorderChild(Node* child, int zOrder) {
         assertLog(false, "reorderChild: not a child of this node");
         return;
     }
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) eraseChildAt(static_cast<std::size_t>(it - children_.begin()));
+    const std::size_t i = indexOfChild(child);
+    if (i < children_.size()) eraseChildAt(i);
     insertChild(child, zOrder);
 }
 

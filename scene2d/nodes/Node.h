@@ -196,6 +196,8 @@ public:
 
 protected:
     void insertChild(Node* child, int z);
+    // The index of `child` in children_, or children_.size() when it is none of them.
+    std::size_t indexOfChild(const Node* child) const;
     // Takes the child at `index` out of children_ and childTags_ (nothing else).
     void eraseChildAt(std::size_t index);
     void sortChildren();

@@ -6,7 +6,8 @@
 #
 # Usage: real_window.sh PROGRAM RESOURCES OUTDIR [FLOW]
 # FLOW battle (the default): from launch through the menus into stage 1, steered by a mouse
-#   drag, the arrow keys and WASD, paused with P, continued, played on.
+#   drag, the arrow keys and WASD, paused with P, continued, played on, the window made
+#   smaller; then a new start must open the window at that size.
 # FLOW menus: the sound switch, the help overlay, both modes' plane and stage selections and
 #   their back buttons.
 # FLOW boss: boss mode, stage 1: the boss fight, steered by keys, with Q and E.
@@ -112,6 +113,28 @@ flow_battle() {
     until_then "closing of the pause menu" 'click 240 510' '! has_tag 1001'
     wait_steps 240
     shot resumed
+    # A smaller window: the whole screen shows, and the next start opens at this size.
+    xdotool windowsize "$WID" 360 600
+    wait_steps 30
+    shot resized
+}
+
+# After the battle flow: a new start without --window opens at the size it was left at.
+check_window_kept() {
+    [ "$(cat "$OUT/settings/window.txt" 2>/dev/null)" = "360 600" ] ||
+        fail "the window size was not kept: '$(cat "$OUT/settings/window.txt" 2>/dev/null)'"
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$PROGRAM" \
+        --resources "$RESOURCES" --settings "$OUT/settings/settings.xml" \
+        --status "$OUT/status.json" >>"$OUT/game.log" 2>&1 &
+    GAME=$!
+    WID=
+    wait_for "the window again" 'WID=$(xdotool search --name "^Velkarion$" 2>/dev/null | head -1); [ -n "$WID" ]'
+    local geometry
+    wait_for "the window's size" 'geometry=$(xdotool getwindowgeometry "$WID" 2>/dev/null | sed -n "s/.*Geometry: //p"); [ -n "$geometry" ]'
+    [ "$geometry" = "360x600" ] || fail "the window opened at $geometry, not 360x600"
+    kill -TERM "$GAME"
+    wait "$GAME"
+    GAME=
 }
 
 flow_menus() {
@@ -161,6 +184,10 @@ flow_boss() {
     shot boss
 }
 
+# Under the sanitizers the X client libraries (D-Bus, Mesa's JIT) keep memory to the end:
+# leak checking is off for the windowed game (the other tests check ours); the address and
+# undefined-behaviour checks stay on.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$PROGRAM" --resources "$RESOURCES" \
     --settings "$OUT/settings/settings.xml" --seed 2024 --window 480x800 \
     --status "$OUT/status.json" --record "$OUT/record.txt" >"$OUT/game.log" 2>&1 &
@@ -183,6 +210,9 @@ esac
 
 kill -TERM "$GAME"             # the window closes: the recording ends with its hash
 wait "$GAME"
+rc=$?
 GAME=
+[ $rc -eq 0 ] || fail "the game ended with status $rc (see game.log)"
 grep -q '^hash ' "$OUT/record.txt" || fail "the recording has no closing hash"
+[ "$FLOW" = battle ] && check_window_kept
 echo "real window: the $FLOW flow went through"

@@ -1,5 +1,6 @@
 // The desktop host in a real X window (Xvfb, SDL_AUDIODRIVER=dummy), driven by real X input
-// events: from launch through the menus into a battle, steered, paused with P and resumed.
+// events: from launch through the menus into a battle, steered, paused with P and resumed, the
+// window made smaller (and opened at that size again by the next start).
 // The screenshots stay in the build folder (real-window/*.png); the input the window recorded
 // must replay in the headless driver to the states the window had. Skipped where xvfb-run,
 // xdotool or ImageMagick's import is missing.
@@ -33,7 +34,7 @@ TEST(RealWindow, LaunchIntoABattlePauseAndResumeByXInput) {
     for (const auto& l : run.lines) said += l + "\n";
     ASSERT_EQ(run.status, 0) << said << "(see " << out << "/game.log and failed.png)";
 
-    for (const char* shot : {"menu", "battle", "paused", "resumed"}) {
+    for (const char* shot : {"menu", "battle", "paused", "resumed", "resized"}) {
         std::string png = out + "/" + shot + ".png";
         ASSERT_TRUE(std::filesystem::exists(png)) << png;
         EXPECT_EQ(testsupport::readFile(png).compare(1, 3, "PNG"), 0) << png;

@@ -30,7 +30,9 @@ TEST_P(GoldenReplay, PlaysBackToTheRecordedHashTwice) {
         for (std::size_t i = 0; i < out.lines.size(); ++i) {
             json answer = json::parse(out.lines[i]);
             ASSERT_EQ(answer.value("match", false), true)
-                << "run " << run << ", check " << i + 1 << ": " << answer.dump();
+                << "run " << run << ", check " << i + 1 << ": " << answer.dump()
+                << "\nThe game went another way than the recording. After a deliberate change "
+                   "of the rules or the content, record anew: tests/hosts/replays/record.sh";
         }
         EXPECT_EQ(out.status, 0) << "run " << run;
     }

@@ -131,15 +131,38 @@ Outcome run(const std::string& program, const std::string& resources, const Case
         fs::create_directories(target.parent_path());
         if (f != c.file) {
             fs::create_symlink(fs::path(resources) / f, target);
+        } else if (c.edit) {
+            spill(target.string(), c.edit(slurp(resources + "/" + f)));
         } else if (c.damage != Damage::Missing) {
             spill(target.string(), damage(slurp(resources + "/" + f), c.damage, c.seed));
         }
     }
     const Attempt a = attemptFor(c.file);
+    // Through the menus as a player would (main menu, plane selection, stage selection), then
+    // the battle; a pause with the HUD's button and the count-down on the way.
     std::ostringstream script;
+    auto tap = [&script](int x, int y) {
+        script << "touch down " << x << " " << y << "\nframes 2\ntouch up " << x << " " << y
+               << "\n";
+    };
     script << "seconds 3\n"
-           << "set have_teach false\nset step_teach 4\n"  // lessons taken: straight to play
+           << "set have_teach false\nset step_teach 4\n";  // lessons taken: straight to play
+    tap(a.mode == 0 ? 240 : 405, 250);                     // the mode's button
+    script << "seconds 1\n";
+    for (int i = 0; i < a.plane; ++i) {
+        tap(430, 320);  // the next plane
+        script << "frames 30\n";
+    }
+    tap(350, 60);  // on to the stage selection
+    script << "seconds 1\n"
            << "battle " << a.stage << " " << a.plane << " " << a.mode << "\n"
+           << "autopilot on\n"
+           << "seconds 20\n"
+           << "autopilot off\n";
+    tap(460, 780);  // the HUD's pause button
+    script << "seconds 1\n";
+    tap(240, 510);  // continue, then the count-down
+    script << "seconds 4\n"
            << "autopilot on\n"
            << "wait result " << c.battleSeconds << "\n"
            << "seconds 4\nscene\nquit\n";
@@ -158,9 +181,9 @@ Outcome run(const std::string& program, const std::string& resources, const Case
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::execl(program.c_str(), program.c_str(), "--headless", "--resources", copy.c_str(),
-                "--settings", settings.c_str(), "--script", scriptFile.c_str(),
+                "--settings", settings.c_str(), "--script", scriptFile.c_str(), "--audio", "sdl",
                 static_cast<char*>(nullptr));
-        ::_exit(121);
+        ::_exit(kCannotStart);
     }
     o.started = true;
     const auto deadline = std::chrono::steady_clock::now() +

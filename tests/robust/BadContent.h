@@ -5,6 +5,7 @@
 // other file, a real copy of the bad one) and its own settings file, and runs in its own
 // process under a wall-clock limit, so a crash, a hang or a sanitizer report is seen as such.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ bool emptiesTheStage(const std::string& file);
 // from `seed`.
 std::string damage(const std::string& data, Damage d, uint32_t seed);
 
+// The exit status of a case whose program could not be started.
+constexpr int kCannotStart = 121;
+
 struct Outcome {
     bool started = false;   // the program ran
     bool timedOut = false;  // killed at the wall-clock limit (a hang)
@@ -58,6 +62,8 @@ struct Case {
     uint32_t seed = 0;
     double battleSeconds = 240;  // game time the attempt may take
     double wallSeconds = 300;    // the wall-clock limit of the whole run
+    // When set, the file holds edit(original bytes) instead of the damaged bytes.
+    std::function<std::string(const std::string&)> edit;
 };
 
 // Runs one case with the program `program` on a copy of `resources`.

@@ -107,6 +107,7 @@ TEST_P(BadContent, GameGoesOnAndSaysWhichFile) {
     ASSERT_TRUE(o.started);
     ASSERT_FALSE(o.timedOut) << "hung; log tail:\n" << tail;
     ASSERT_FALSE(o.signaled) << "crashed; log tail:\n" << tail;
+    ASSERT_NE(o.exitStatus, badcontent::kCannotStart) << "the program could not be started";
     EXPECT_FALSE(o.sanitizerReport) << tail;
     EXPECT_EQ(o.exitStatus, 0) << tail;
     EXPECT_NE(o.answers.find("\"wait\":\"result\""), std::string::npos)

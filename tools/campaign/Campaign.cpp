@@ -42,6 +42,7 @@ struct Options {
     bool boss = true;
     std::string doc;
     int charges = 2;  // special-attack charges at the start of every battle
+    uint64_t seed = headless::HeadlessOptions::kDefaultSeed;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -63,6 +64,8 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--stages" && hasValue) {
             if (std::sscanf(argv[++i], "%d-%d", &o.firstStage, &o.lastStage) != 2) return false;
             if (o.firstStage < 1 || o.lastStage > 8 || o.firstStage > o.lastStage) return false;
+        } else if (a == "--seed" && hasValue) {
+            o.seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (a == "--charges" && hasValue) {
             o.charges = std::atoi(argv[++i]);
         } else if (a == "--no-boss") {
@@ -127,6 +130,7 @@ void runChain(const Options& o, int plane) {
             spec.mode = mode;
             spec.wallet = wallet;
             spec.wallet.specialCharges = o.charges;
+            spec.seed = o.seed;
             spec.wallet.lessonsDue = stage == 1;  // the lessons come in the first battle
             std::string line;
             if (!runInChild(o, spec, line)) {
@@ -244,7 +248,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: campaign [--resources DIR] [--work DIR] [--jobs N] [--planes 0123] "
-                     "[--stages A-B] [--no-boss] [--doc FILE]\n");
+                     "[--stages A-B] [--no-boss] [--charges N] [--seed N] [--doc FILE]\n");
         return 2;
     }
     if (o.resources.empty()) o.resources = headless::defaultResourcesDir();

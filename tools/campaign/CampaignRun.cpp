@@ -87,6 +87,7 @@ RunResult runBattle(const RunSpec& spec, const std::string& resources,
     headless::HeadlessOptions options;
     options.resources = resources;
     options.settings = settingsPath;
+    options.seed = spec.seed;
     headless::HeadlessGame game(options);
     headless::Driver driver;
     RunResult result;

@@ -5,6 +5,7 @@
 // a crystal total into the upgrades a player buys with it. Main thread only; one battle at a
 // time per process (the headless game is a process-wide singleton).
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct RunSpec {
     Wallet wallet;             // before shopping
     bool shopFirst = true;     // spend the wallet in the weapon box before the battle
     int maxSeconds = 15 * 60;  // battle time after which the run counts as unfinished
+    uint64_t seed = 20130101;  // the game's random seed (the headless host's default)
 };
 
 struct RunResult {

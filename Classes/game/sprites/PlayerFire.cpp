@@ -163,12 +163,15 @@ void Player::createBullet(int ownerKind, int value, const BulletType& record, fl
                           float y) {
     s2d::Node* parent = getParent();
     if (!parent) return;  // a plane off the stage has nowhere to put its bullets
-    // A bullet whose picture is missing still flies and hits (unseen), as an enemy's does.
+    // A record naming a picture the sheet lacks fires nothing. Without the sheet itself
+    // (unreadable) the bullets fly and hit unseen, as an enemy's do, so the plane can still
+    // fight.
     s2d::Sprite* picture = getBulletAni(playerBulletId, record);
-    if (!picture)
-        s2d::logOnce(
-            "player bullet picture " + record.bullet_ani,
-            "player: no bullet picture \"" + record.bullet_ani + "\"; its bullets fly unseen");
+    if (!picture) {
+        if (s2d::SpriteFrameCache::instance().isSheetLoaded(kBulletSheet)) return;
+        s2d::logOnce("player bullets unseen", std::string("player: no bullet sheet ") +
+                                                  kBulletSheet + "; the bullets fly unseen");
+    }
     Bullet* bullet = Bullet::create(ownerKind, value, record, angle, x, y, picture);
     if (!bullet) return;
     if (GlobalLists::List* list = Config::sharedConfig()->getGlobalLists().playBullets())
