@@ -505,8 +505,15 @@ void Driver::cmdWait(const std::vector<std::string>& args) {
     bool seenBattle = false;
     uint64_t frames = 0;
     const char* result = nullptr;
+    // While the battle loading has been asked for, the scene still running is the one it
+    // replaces: a battle there is the last one (perhaps with its result), not the one to wait for.
+    auto currentBattle = [] {
+        return GameManager::sharedGameManager()->getCurrentScene() == SCENE_LOADING
+                   ? nullptr
+                   : Autopilot::findBattle();
+    };
     for (; frames < limit && !director->isEnded(); ++frames) {
-        GamePlayerLayer* battle = Autopilot::findBattle();
+        GamePlayerLayer* battle = currentBattle();
         if (battle) seenBattle = true;
         if ((result = resultOf(battle)) != nullptr) break;
         if (seenBattle && !battle) break;  // the battle scene has gone
@@ -515,7 +522,7 @@ void Driver::cmdWait(const std::vector<std::string>& args) {
         if (!battle && scene != SCENE_LOADING && scene != SCENE_GAME) break;
         advance(1);
     }
-    if (!result) result = resultOf(Autopilot::findBattle());
+    if (!result) result = resultOf(currentBattle());
     answer(Json{{"wait", "result"},
                 {"frames", frames},
                 {"result", result ? Json(result) : Json(nullptr)},

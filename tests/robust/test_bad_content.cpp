@@ -2,9 +2,9 @@
 // bytes: the game runs headless from launch through a stage attempt under the autopilot
 // without a crash, a hang or a sanitizer report, and its log names the file.
 //
-// The ordinary run takes every data file and a seeded sample of the content with short
-// attempts, plus full attempts on the files whose loss once left a stage that could not be
-// won. VELK_BAD_CONTENT=full (the soak) takes every file with full attempts.
+// The ordinary run takes every data file with short attempts and a seeded sample of the
+// content with full ones, plus full attempts on the files whose loss once left a stage that
+// could not be won. VELK_BAD_CONTENT=full (the soak) takes every file with full attempts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,7 +73,8 @@ std::vector<Case> cases() {
             c.file = f;
             c.damage = d;
             c.seed = kSeed + n++;
-            c.battleSeconds = full ? kFullSeconds : kShortSeconds;
+            // Data is read at the start of a battle; some content only at its result.
+            c.battleSeconds = full || !badcontent::isDataFile(f) ? kFullSeconds : kShortSeconds;
             out.push_back(c);
         }
     }
