@@ -10,7 +10,7 @@ CMAKE_FLAGS ?=
 
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: all deps configure build play test test-fast test-asan bench fuzz contact format clean
+.PHONY: all deps configure build play test test-fast test-asan soak bench fuzz contact campaign gallery format clean
 
 all: build
 
@@ -42,6 +42,16 @@ test-asan: deps
 	cd $(BUILD_ASAN) && SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+# Not part of `make test`: the full bad-content matrix (every file, four damages, full stage
+# attempts) and the campaign soak (both modes, all planes, every stage, seeded pauses,
+# background trips and quit questions), both under AddressSanitizer + UBSan, then a short
+# stage under valgrind. SOAK_SEED=N changes the random moments. See docs/robustness.md.
+soak: build
+	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELK_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD_ASAN) -j $(JOBS)
+	./tools/soak/bad_content_matrix.sh $(BUILD_ASAN) $(JOBS)
+	./tools/soak/soak.sh $(BUILD_ASAN) $(BUILD)
+
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DVELK_BENCH=ON -DVELK_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
@@ -57,11 +67,25 @@ fuzz: deps
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 	if [ "$(FUZZ_SECONDS)" != "0" ]; then ./fuzz/run.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_TARGETS); fi
 
+# The whole campaign under the autopilot: every stage with every plane and in boss mode; the
+# table of the runs goes into docs/balance.md (fails when a run is not won).
+campaign: build
+	cmake --build $(BUILD) -j $(JOBS) --target campaign
+	./$(BUILD)/campaign --resources $(BUILD)/Resources --work $(BUILD)/campaign-runs \
+	  --jobs 4 --doc docs/balance.md 2>$(BUILD)/campaign-runs.log
+
 # Pages of every sprite-sheet frame, animation and label, drawn by the engine: build/contact/.
 contact: build
 	cmake --build $(BUILD) -j $(JOBS) --target contact_print
 	mkdir -p $(BUILD)/contact
 	SDL_VIDEODRIVER=offscreen ./$(BUILD)/contact_print $(BUILD)/Resources content $(BUILD)/contact
+
+# The game played from launch by the headless driver's commands and drawn by the SDL renderer:
+# one PNG of every screen in build/gallery/.
+gallery: build
+	cmake --build $(BUILD) -j $(JOBS) --target screen_gallery
+	mkdir -p $(BUILD)/gallery
+	SDL_VIDEODRIVER=offscreen ./$(BUILD)/screen_gallery $(BUILD)/Resources $(BUILD)/gallery
 
 format:
 	find scene2d Classes hosts tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

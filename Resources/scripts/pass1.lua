@@ -1,9 +1,9 @@
 -- Stage 1.
 -- Time points in frames (60 per second), each counted from the previous trigger's release.
 local times = {
-    120, 236, 260, 224, 248, 212, 236, 260, 230, 150,
-    90, 224, 248, 212, 236, 260, 224, 248, 230, 150,
-    160, 170, 180,
+    186, 366, 403, 347, 384, 329, 366, 403, 230, 232,
+    140, 347, 384, 329, 366, 403, 347, 384, 230, 232,
+    248, 264, 279,
 }
 
 function getTriggerPointCount()

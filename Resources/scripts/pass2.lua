@@ -1,9 +1,9 @@
 -- Stage 2.
 -- Time points in frames (60 per second), each counted from the previous trigger's release.
 local times = {
-    120, 222, 246, 210, 234, 198, 222, 246, 210, 234,
-    198, 222, 246, 210, 234, 198, 222, 246, 230, 150,
-    160, 170, 180, 150,
+    210, 388, 430, 368, 410, 346, 388, 430, 368, 410,
+    346, 388, 430, 368, 410, 346, 388, 430, 230, 262,
+    280, 298, 315, 262,
 }
 
 function getTriggerPointCount()

@@ -28,6 +28,7 @@ DesktopBridge::DesktopBridge(SDL_Window* window, bool soundOn)
                             [this](const std::vector<host::HostValue>& args) {
                                 bool yes = ask_(stringArg(args, 0), stringArg(args, 1));
                                 modalReturned_ = true;
+                                if (onAnswer_) onAnswer_(yes);
                                 if (yes)
                                     nativeExitApp(nullptr, nullptr);
                                 else

@@ -20,6 +20,8 @@ public:
 
     // Replaces the message box (tests).
     void setAsk(Ask ask) { ask_ = std::move(ask); }
+    // Told every answer to the quit question, before the game hears it (the recorder).
+    void setOnAnswer(std::function<void(bool yes)> onAnswer) { onAnswer_ = std::move(onAnswer); }
     // True once after the quit question was answered: the loop was blocked meanwhile and
     // must not catch up on the time it lost.
     bool takeModalReturned();
@@ -34,6 +36,7 @@ private:
     SDL_Window* window_;
     bool soundOn_;
     Ask ask_;
+    std::function<void(bool)> onAnswer_;
     bool modalReturned_ = false;
     long long lastVibrationMs_ = 0;
     SDL_GameController* controller_ = nullptr;

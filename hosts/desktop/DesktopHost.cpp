@@ -2,15 +2,24 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "hosts/desktop/DesktopBridge.h"
 #include "hosts/desktop/DesktopInput.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/FixedStepClock.h"
 #include "hosts/desktop/InputRecorder.h"
+#include "hosts/desktop/WindowMemory.h"
+#include "hosts/headless/Driver.h"
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/backend/null/NullBackend.h"
 #include "scene2d/backend/sdl/SdlBackend.h"
@@ -18,6 +27,8 @@
 #include "scene2d/backend/sdl/SdlWindow.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/core/Random.h"
+#include "scene2d/nodes/Node.h"
+#include "scene2d/nodes/Scene.h"
 #include "scene2d/runtime/Application.h"
 #include "scene2d/runtime/Director.h"
 #include "scene2d/runtime/KeypadDispatcher.h"
@@ -25,6 +36,7 @@
 #include "scene2d/services/Settings.h"
 
 #include "Classes/engine/GameApplication.h"
+#include "Classes/engine/GameManager.h"
 
 namespace {
 
@@ -32,6 +44,11 @@ constexpr int kDesignWidth = 480;
 constexpr int kDesignHeight = 800;
 constexpr double kStepSeconds = 1.0 / 60.0;
 constexpr int kMaxStepsPerFrame = 5;
+// The status file is rewritten this often (logic steps), and whenever the scene changes.
+constexpr uint64_t kStatusEverySteps = 10;
+// A recording checks the state this often (logic steps), so a replay that goes astray says
+// so within a second of game time.
+constexpr uint64_t kCheckEverySteps = 60;
 
 bool isDirectory(const std::string& path) {
     if (path.empty()) return false;
@@ -52,8 +69,9 @@ std::string defaultResources() {
     return "./build/Resources";
 }
 
-// 480 x 800, shrunk (keeping the shape) when the display is smaller.
-void initialWindowSize(const DesktopOptions& o, int& w, int& h) {
+// --window, else the size the window was left at, else 480 x 800; the last two shrunk
+// (keeping the shape) when the display is smaller.
+void initialWindowSize(const DesktopOptions& o, const WindowMemory& memory, int& w, int& h) {
     if (o.windowWidth > 0 && o.windowHeight > 0) {
         w = o.windowWidth;
         h = o.windowHeight;
@@ -61,6 +79,7 @@ void initialWindowSize(const DesktopOptions& o, int& w, int& h) {
     }
     w = kDesignWidth;
     h = kDesignHeight;
+    memory.load(w, h);
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
         (usable.w < w || usable.h < h)) {
@@ -89,6 +108,15 @@ private:
     }
 };
 
+void collectTags(const s2d::Node* node, std::set<int>& tags) {
+    tags.insert(node->getTag());
+    for (const s2d::Node* child : node->getChildren()) collectTags(child, tags);
+}
+
+bool inBattle() {
+    return GameManager::sharedGameManager()->getCurrentScene() == SCENE_GAME;
+}
+
 // Everything one run of the window owns, torn down in the right order.
 class DesktopRun {
 public:
@@ -106,6 +134,9 @@ private:
     // One logic step; true when the quit question was shown (and the loop blocked) in it.
     bool stepOnce();
     void syncFrameSize();
+    void toggleFullscreen();
+    void rememberWindowSize();
+    void writeStatus();
     int takeScreenshot();
 
     const DesktopOptions& options_;
@@ -119,6 +150,12 @@ private:
     std::unique_ptr<InputRecorder> recorder_;
     std::unique_ptr<DesktopInput> input_;
     bool background_ = false;
+    uint64_t seed_ = 0;
+    std::unique_ptr<WindowMemory> windowMemory_;
+    int startWidth_ = 0, startHeight_ = 0;  // the windowed size at start and now
+    int windowedWidth_ = 0, windowedHeight_ = 0;
+    uint64_t steps_ = 0;
+    int statusScene_ = -1;
 };
 
 DesktopRun::~DesktopRun() {
@@ -151,16 +188,21 @@ bool DesktopRun::bringUp() {
                       resources.c_str());
     s2d::FileUtils::instance().setSearchPaths({resources});
     if (!options_.settings.empty()) s2d::Settings::instance().open(options_.settings);
-    uint64_t seed =
+    seed_ =
         options_.hasSeed
             ? options_.seed
             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    s2d::setRandomSeed(seed);
+    s2d::setRandomSeed(seed_);
 
+    windowMemory_ = std::make_unique<WindowMemory>(
+        WindowMemory::besideSettings(s2d::Settings::instance().path()));
     int w = 0, h = 0;
-    initialWindowSize(options_, w, h);
+    initialWindowSize(options_, *windowMemory_, w, h);
     window_ = s2d::sdl::SdlWindow::open("Velkarion", w, h, true);
     if (!window_) return false;
+    s2d::Size opened = window_->windowSize();
+    startWidth_ = windowedWidth_ = static_cast<int>(opened.width);
+    startHeight_ = windowedHeight_ = static_cast<int>(opened.height);
     s2d::Backend backend = s2d::sdl::makeDesktopBackend(*window_);
     renderer_ = static_cast<s2d::sdl::SdlRenderer*>(backend.renderer.get());
     s2d::installBackend(std::move(backend));
@@ -170,8 +212,10 @@ bool DesktopRun::bringUp() {
     bridge_ = std::make_unique<DesktopBridge>(window_->window(), options_.sound);
     InputSink* sink = &directorSink_;
     if (!options_.record.empty()) {
-        recorder_ = std::make_unique<InputRecorder>(directorSink_, options_.record, seed);
+        recorder_ = std::make_unique<InputRecorder>(directorSink_, options_.record);
         sink = recorder_.get();
+        InputRecorder* recorder = recorder_.get();
+        bridge_->setOnAnswer([recorder](bool yes) { recorder->quitAnswered(yes); });
     }
     s2d::sdl::SdlWindow* win = window_.get();
     input_ = std::make_unique<DesktopInput>(
@@ -180,7 +224,43 @@ bool DesktopRun::bringUp() {
             return s2d::Director::getInstance()->convertToDesign(win->toPixels(p));
         },
         [win]() { return win->windowSize(); });
+    input_->setBattleCheck(inBattle);
     return true;
+}
+
+void DesktopRun::toggleFullscreen() {
+    SDL_Window* w = window_->window();
+    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        s2d::log("cannot toggle fullscreen: %s", SDL_GetError());
+    syncFrameSize();
+}
+
+// The windowed size, as the player leaves it (fullscreen and maximised sizes are not kept).
+void DesktopRun::rememberWindowSize() {
+    Uint32 flags = SDL_GetWindowFlags(window_->window());
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    s2d::Size size = window_->windowSize();
+    windowedWidth_ = static_cast<int>(size.width);
+    windowedHeight_ = static_cast<int>(size.height);
+}
+
+void DesktopRun::writeStatus() {
+    const s2d::Scene* scene = s2d::Director::getInstance()->getRunningScene();
+    std::set<int> tags;
+    if (scene) collectTags(scene, tags);
+    nlohmann::json status = {{"steps", steps_},
+                             {"scene", GameManager::sharedGameManager()->getCurrentScene()},
+                             {"background", background_},
+                             {"tags", tags}};
+    // Written aside and renamed, so a reader never sees half a file.
+    std::string part = options_.status + ".part";
+    {
+        std::ofstream out(part, std::ios::trunc);
+        out << status.dump() << "\n";
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, options_.status, ec);
 }
 
 void DesktopRun::syncFrameSize() {
@@ -191,12 +271,14 @@ void DesktopRun::enterBackground() {
     if (background_) return;
     background_ = true;
     input_->cancelAll();
+    if (recorder_) recorder_->background();
     if (app_) app_->applicationDidEnterBackground();
 }
 
 void DesktopRun::enterForeground() {
     if (!background_) return;
     background_ = false;
+    if (recorder_) recorder_->foreground();
     if (app_) app_->applicationWillEnterForeground();
 }
 
@@ -204,6 +286,7 @@ void DesktopRun::handleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             syncFrameSize();
+            rememberWindowSize();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -229,14 +312,30 @@ bool DesktopRun::pollEvents() {
             handleWindowEvent(e.window);
             continue;
         }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+            if (!e.key.repeat) toggleFullscreen();
+            continue;
+        }
         input_->handle(e);
     }
     return true;
 }
 
 bool DesktopRun::stepOnce() {
+    input_->step();
     s2d::Director::getInstance()->step();
-    if (recorder_) recorder_->stepped();
+    ++steps_;
+    if (recorder_) {
+        recorder_->stepped();
+        if (steps_ % kCheckEverySteps == 0) recorder_->checkpoint(headless::Driver::stateHash());
+    }
+    if (!options_.status.empty()) {
+        int scene = GameManager::sharedGameManager()->getCurrentScene();
+        if (scene != statusScene_ || steps_ % kStatusEverySteps == 0) {
+            statusScene_ = scene;
+            writeStatus();
+        }
+    }
     if (!bridge_->takeModalReturned()) return false;
     // The dialog took the focus and gave it back: that was no trip to the background.
     SDL_PumpEvents();
@@ -271,6 +370,9 @@ int DesktopRun::run(const std::function<std::unique_ptr<s2d::Application>()>& ma
         s2d::logLevel(s2d::LogLevel::Error, "the application did not start");
         return 1;
     }
+    // The replay seeds its random source at this point too, whatever the launch drew.
+    s2d::setRandomSeed(seed_);
+    if (recorder_) recorder_->begin(seed_, options_.sound);
     if (!options_.screenshot.empty()) return takeScreenshot();
 
     s2d::Director* director = s2d::Director::getInstance();
@@ -303,6 +405,11 @@ int DesktopRun::run(const std::function<std::unique_ptr<s2d::Application>()>& ma
         renderer_->present();
         if (background_) SDL_WaitEventTimeout(nullptr, 50);
     }
+    if (recorder_)
+        recorder_->finish(director->isEnded() ? std::string() : headless::Driver::stateHash());
+    if (!options_.status.empty()) writeStatus();
+    if (windowedWidth_ != startWidth_ || windowedHeight_ != startHeight_)
+        windowMemory_->save(windowedWidth_, windowedHeight_);
     return 0;
 }
 
@@ -326,9 +433,15 @@ int runDesktop(int argc, char** argv) {
             "velkarion: the game in a 480 x 800 window (resizable, letterboxed)\n\n"
             "Usage: velkarion [--resources DIR] [--settings FILE] [--sound on|off] [--seed N]\n"
             "                 [--window WxH] [--screenshot FILE [--frames N]] [--record FILE]\n"
+            "                 [--status FILE]\n"
             "       velkarion --headless ...   the scripted driver (velkarion --headless "
             "--help)\n\n"
-            "Mouse drag or touch is the finger; Escape or Backspace is the back key.\n",
+            "Mouse drag or touch is the finger. In a battle the arrow keys, WASD, a\n"
+            "controller's left stick or d-pad steer; Q / controller X is the special attack,\n"
+            "E / controller B the shield, P / controller Start the pause button. Escape,\n"
+            "Backspace or controller Back is the back key, F1 the menu key, F11 fullscreen.\n"
+            "--record FILE writes the game played as a replay for velkarion --headless\n"
+            "--script FILE.\n",
             stdout);
         return 0;
     }

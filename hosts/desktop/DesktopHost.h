@@ -1,10 +1,11 @@
 #pragma once
 // The desktop host: a resizable 480 x 800 window (the whole design area stays visible,
-// letterboxed), the left mouse button and touch fingers as fingers, Escape/Backspace as the
-// back key, F1/Menu as the menu key. Options: --resources DIR, --settings FILE,
-// --sound on|off, --seed N, --window WxH, --record FILE (the input as a headless script),
-// --screenshot FILE with --frames N (run N logic steps, save the window as a PNG, exit).
-// Returns the process exit status. Main thread only.
+// letterboxed) that opens at the size it was left at, F11 toggling fullscreen; the left mouse
+// button and touch fingers as fingers, the keyboard and game controllers as DesktopInput says.
+// Options: --resources DIR, --settings FILE, --sound on|off, --seed N, --window WxH,
+// --record FILE (the input as a headless script), --status FILE (the running state for
+// tests), --screenshot FILE with --frames N (run N logic steps, save the window as a PNG,
+// exit). Returns the process exit status. Main thread only.
 #include <functional>
 #include <memory>
 

@@ -77,6 +77,9 @@ bool DesktopOptions::parse(int argc, char** argv, std::string& error) {
         } else if (opt == "--record") {
             if (!value(v)) return false;
             record = v;
+        } else if (opt == "--status") {
+            if (!value(v)) return false;
+            status = v;
         } else if (opt == "--help" || opt == "-h") {
             help = true;
         }

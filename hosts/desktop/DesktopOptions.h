@@ -13,7 +13,10 @@ struct DesktopOptions {
     int frames = 60;
     int windowWidth = 0, windowHeight = 0;  // 0: 480 x 800, shrunk to fit the display
     std::string record;  // non-empty: the input written as a headless-driver script
-    bool help = false;   // --help: print the usage and exit
+    // non-empty: the running state for tests, one JSON line rewritten as steps pass:
+    // {"steps":N,"scene":ID,"background":B,"tags":[every node tag in the scene, sorted]}
+    std::string status;
+    bool help = false;  // --help: print the usage and exit
 
     // Reads argv (unknown options and --headless are ignored by this host). False with
     // `error` set when a value is missing or malformed.

@@ -1,7 +1,10 @@
 #pragma once
-// Passes input on to another sink and writes it as a headless-driver script: "frames N"
-// for the logic steps between events, then "touch down|move|up X Y" (finger 0 only: the
-// driver has one finger) or "key back|menu". Main thread only.
+// Passes input on to another sink and writes it as a headless-driver script that replays the
+// same game: first the seed, the host's sound preference and every setting as the game has
+// them after its launch; then "frames N" for the logic steps between events, the touches
+// ("touch down|move|up|cancel X Y [FINGER]", points written exactly), the keys, the host's answers
+// to the quit question and the trips to the background; "hash H" now and then and last, the
+// state the game was in at that moment, which the replay checks. Main thread only.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,14 +14,27 @@
 class InputRecorder : public InputSink {
 public:
     // Writes to `path`; when it cannot be opened it logs and only passes input on.
-    InputRecorder(InputSink& next, const std::string& path, uint64_t seed);
+    InputRecorder(InputSink& next, const std::string& path);
     ~InputRecorder() override;
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
     bool isRecording() const { return file_ != nullptr; }
+    // The opening lines; once, after the launch and before the first step (the host seeds
+    // the random source again at that moment, as the replay does).
+    void begin(uint64_t seed, bool soundOn);
     // One logic step went by.
     void stepped() { ++pendingSteps_; }
+    // The host's side: the application went to the background or came back, the quit
+    // question was answered.
+    void background();
+    void foreground();
+    void quitAnswered(bool yes);
+    // A "hash H" line for the state after the steps so far.
+    void checkpoint(const std::string& hash);
+    // The closing line: `hash` of the state now, or nothing but a comment when `hash` is
+    // empty (the game ended itself, so a replay has nothing left to check). Closes the file.
+    void finish(const std::string& hash);
 
     void touchBegan(int id, const s2d::Vec2& p) override;
     void touchMoved(int id, const s2d::Vec2& p) override;
@@ -29,6 +45,7 @@ public:
 
 private:
     void writeSteps();
+    void line(const std::string& text);
     void writeTouch(int id, const char* phase, const s2d::Vec2& p);
 
     InputSink& next_;

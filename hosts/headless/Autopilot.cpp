@@ -114,9 +114,9 @@ void Autopilot::step() {
     // The special attack goes to a boss on screen (a refused press is not tried again soon).
     Config* config = Config::sharedConfig();
     if (skillCooldown_ > 0) --skillCooldown_;
-    if (skillCooldown_ == 0 && battle->getBoss() && battle->getIsReadyPlayer() && !battle->getIsTeaching() &&
-        config->getSkillCount() >= 1 && battle->getBishaRunning() == 0 &&
-        !battle->getSkillPending() &&
+    if (skillCooldown_ == 0 && battle->getBoss() && battle->getIsReadyPlayer() &&
+        !battle->getIsTeaching() && config->getSkillCount() >= 1 &&
+        battle->getBishaRunning() == 0 && !battle->getSkillPending() &&
         inside(battle->getWinSize(), battle->getBoss()->getPosition())) {
         tap(kSkillTap);
         skillCooldown_ = kSkillRetryFrames;
@@ -249,22 +249,25 @@ void Autopilot::steer(GamePlayerLayer* battle) {
         for (int i = 0; i < count; ++i) {
             const float a = 2.0f * kPi * static_cast<float>(i) / kDirections;
             const s2d::Vec2 v(speed * std::cos(a), speed * std::sin(a));
-            const float k = static_cast<float>(kGoalLookahead);
-            s2d::Vec2 ahead = at + s2d::Vec2(v.x * k, v.y * k);
-            // Do not overshoot the goal within the look-ahead.
-            const s2d::Vec2 d = want - ahead;
-            const float score = danger(box, v) * 1000.0f + std::sqrt(d.x * d.x + d.y * d.y);
+            // The closest the move comes to the goal within the look-ahead.
+            float closest = 1e9f;
+            for (int t = 1; t <= kGoalLookahead; ++t) {
+                const float k = static_cast<float>(t);
+                const s2d::Vec2 d = want - (at + s2d::Vec2(v.x * k, v.y * k));
+                closest = std::min(closest, std::sqrt(d.x * d.x + d.y * d.y));
+            }
+            const float score = danger(box, v) * 1000.0f + closest;
             if (score < bestScore) {
                 bestScore = score;
                 best = v;
             }
         }
     }
-    // Never slower than needed to reach the goal exactly.
+    // A goal nearer than the chosen step is reached exactly, when that is as safe.
     const s2d::Vec2 toGoal = want - at;
     const float gap = std::sqrt(toGoal.x * toGoal.x + toGoal.y * toGoal.y);
     const float len = std::sqrt(best.x * best.x + best.y * best.y);
-    if (bestScore < 1000.0f && gap < len && len > 0) best = toGoal;
+    if (gap < len && danger(box, toGoal) <= danger(box, best)) best = toGoal;
     if (best.x == 0 && best.y == 0) return;
     s2d::Vec2 next = finger_ + best;
     next.y = std::max(next.y, kMinY);  // a finger low down would release onto a button

@@ -10,9 +10,11 @@
 
 #include "Classes/engine/GameManager.h"
 #include "Classes/game/constants/Config.h"
+#include "Classes/game/gameplay/GamePlayerLayer.h"
 #include "Classes/platform/HostBridge.h"
 #include "hosts/headless/SettingValue.h"
 #include "scene2d/core/Geometry.h"
+#include "scene2d/core/Random.h"
 #include "scene2d/nodes/Node.h"
 #include "scene2d/nodes/Scene.h"
 #include "scene2d/runtime/Application.h"
@@ -26,8 +28,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The one finger a script drives.
+// The finger a touch line drives when it names none, and the highest it may name.
 constexpr int kFinger = 0;
+constexpr int kLastFinger = 9;
+// Longest the `battle` command lets the start-up loading run before it switches (frames).
+constexpr int kStartUpLoadingFrames = 60 * 30;
 
 std::vector<std::string> splitWords(const std::string& line) {
     std::string text = line.substr(0, line.find('#'));
@@ -126,7 +131,7 @@ const std::vector<Driver::Command>& Driver::commands() {
     static const std::vector<Command> table = {
         {"frames", "frames N", &Driver::cmdFrames},
         {"seconds", "seconds S", &Driver::cmdSeconds},
-        {"touch", "touch down|move|up X Y", &Driver::cmdTouch},
+        {"touch", "touch down|move|up|cancel X Y [FINGER(0-9)]", &Driver::cmdTouch},
         {"key", "key back|menu", &Driver::cmdKey},
         {"host", "host [quit yes|no | music 0|1|none]", &Driver::cmdHost},
         {"background", "background", &Driver::cmdBackground},
@@ -135,9 +140,11 @@ const std::vector<Driver::Command>& Driver::commands() {
         {"scene", "scene", &Driver::cmdScene},
         {"get", "get KEY", &Driver::cmdGet},
         {"set", "set KEY true|false|INTEGER", &Driver::cmdSet},
-        {"hash", "hash", &Driver::cmdHash},
+        {"hash", "hash [EXPECTED]", &Driver::cmdHash},
+        {"seed", "seed N", &Driver::cmdSeed},
         {"battle", "battle STAGE(1-8) PLANE(0-3) MODE(0 stage|1 boss)", &Driver::cmdBattle},
         {"autopilot", "autopilot on|off", &Driver::cmdAutopilot},
+        {"wait", "wait result S", &Driver::cmdWait},
         {"quit", "quit", &Driver::cmdQuit},
     };
     return table;
@@ -272,16 +279,21 @@ void Driver::cmdSeconds(const std::vector<std::string>& args) {
 
 void Driver::cmdTouch(const std::vector<std::string>& args) {
     double x = 0, y = 0;
-    if (args.size() != 3 || !parseNumber(args[1], x) || !parseNumber(args[2], y))
+    int finger = kFinger;
+    if ((args.size() != 3 && args.size() != 4) || !parseNumber(args[1], x) ||
+        !parseNumber(args[2], y) ||
+        (args.size() == 4 && (!parseInt(args[3], finger) || finger < 0 || finger > kLastFinger)))
         return badCommand(std::string("usage: ") + current_->usage);
     s2d::TouchDispatcher* touches = s2d::Director::getInstance()->getTouchDispatcher();
     s2d::Vec2 at(static_cast<float>(x), static_cast<float>(y));
     if (args[0] == "down")
-        touches->touchBegan(kFinger, at);
+        touches->touchBegan(finger, at);
     else if (args[0] == "move")
-        touches->touchMoved(kFinger, at);
+        touches->touchMoved(finger, at);
     else if (args[0] == "up")
-        touches->touchEnded(kFinger, at);
+        touches->touchEnded(finger, at);
+    else if (args[0] == "cancel")
+        touches->touchCancelled(finger, at);
     else
         badCommand(std::string("usage: ") + current_->usage);
 }
@@ -405,8 +417,20 @@ void Driver::cmdSet(const std::vector<std::string>& args) {
 }
 
 void Driver::cmdHash(const std::vector<std::string>& args) {
-    if (!args.empty()) return badCommand("usage: hash");
-    answer(Json{{"hash", stateHash()}});
+    if (args.size() > 1) return badCommand(std::string("usage: ") + current_->usage);
+    std::string hash = stateHash();
+    if (args.empty()) return answer(Json{{"hash", hash}});
+    // A recorded replay checks itself: a different state is a failed replay.
+    bool match = args[0] == hash;
+    if (!match) ++hashMismatches_;
+    answer(Json{{"hash", hash}, {"expected", args[0]}, {"match", match}});
+}
+
+void Driver::cmdSeed(const std::vector<std::string>& args) {
+    uint64_t seed = 0;
+    if (args.size() != 1 || !parseCount(args[0], seed))
+        return badCommand(std::string("usage: ") + current_->usage);
+    s2d::setRandomSeed(seed);
 }
 
 std::string Driver::stateHash() {
@@ -433,6 +457,22 @@ void Driver::cmdBattle(const std::vector<std::string>& args) {
         (mode != 0 && mode != 1)) {
         return badCommand(std::string("usage: ") + current_->usage);
     }
+    // The start-up loading empties the caches when its scene goes: a switch before it has
+    // finished would leave the battle without the animations it loaded. Let it finish first.
+    for (int i = 0; i < kStartUpLoadingFrames && !s2d::Director::getInstance()->isEnded() &&
+                    GameManager::sharedGameManager()->getCurrentScene() == SCENE_UI_LOADING;
+         ++i)
+        advance(1);
+    // Leaving a battle empties them too: a battle requested straight from a battle would lose
+    // the animations its loading brings when the old one goes. Leave through the main menu.
+    if (Autopilot::findBattle()) {
+        GameManager::sharedGameManager()->runSceneWithID(SCENE_MAIN_MENU);
+        for (int i = 0; i < kStartUpLoadingFrames && !s2d::Director::getInstance()->isEnded() &&
+                        Autopilot::findBattle();
+             ++i)
+            advance(1);
+    }
+    if (s2d::Director::getInstance()->isEnded()) return;
     // What plane and stage selection leave behind, then the battle loading scene as the
     // stage selection's start button requests it.
     Config* config = Config::sharedConfig();
@@ -449,6 +489,44 @@ void Driver::cmdAutopilot(const std::vector<std::string>& args) {
     if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
         return badCommand(std::string("usage: ") + current_->usage);
     autopilot_.setEnabled(args[0] == "on");
+}
+
+void Driver::cmdWait(const std::vector<std::string>& args) {
+    double s = 0;
+    if (args.size() != 2 || args[0] != "result" || !parseNumber(args[1], s) || s < 0 || s > 1e6)
+        return badCommand(std::string("usage: ") + current_->usage);
+    const auto limit = static_cast<uint64_t>(std::ceil(s * 60.0));
+    s2d::Director* director = s2d::Director::getInstance();
+    // The battle the wait starts in (or the first one that comes up).
+    auto resultOf = [](GamePlayerLayer* battle) -> const char* {
+        s2d::Node* result = battle ? battle->getChildByTag(GamePlayerLayer::kTagResult) : nullptr;
+        return result ? result->className() : nullptr;
+    };
+    bool seenBattle = false;
+    uint64_t frames = 0;
+    const char* result = nullptr;
+    // While the battle loading has been asked for, the scene still running is the one it
+    // replaces: a battle there is the last one (perhaps with its result), not the one to wait for.
+    auto currentBattle = [] {
+        return GameManager::sharedGameManager()->getCurrentScene() == SCENE_LOADING
+                   ? nullptr
+                   : Autopilot::findBattle();
+    };
+    for (; frames < limit && !director->isEnded(); ++frames) {
+        GamePlayerLayer* battle = currentBattle();
+        if (battle) seenBattle = true;
+        if ((result = resultOf(battle)) != nullptr) break;
+        if (seenBattle && !battle) break;  // the battle scene has gone
+        // No battle running or on its way (its loading): nothing to wait for.
+        const int scene = GameManager::sharedGameManager()->getCurrentScene();
+        if (!battle && scene != SCENE_LOADING && scene != SCENE_GAME) break;
+        advance(1);
+    }
+    if (!result) result = resultOf(currentBattle());
+    answer(Json{{"wait", "result"},
+                {"frames", frames},
+                {"result", result ? Json(result) : Json(nullptr)},
+                {"scene", static_cast<int>(GameManager::sharedGameManager()->getCurrentScene())}});
 }
 
 void Driver::cmdQuit(const std::vector<std::string>& args) {

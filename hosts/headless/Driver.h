@@ -59,8 +59,9 @@ public:
     bool finished() const { return finished_; }
     // True when the program ended because the director ended (the host said yes to quitting).
     bool directorEnded() const { return directorEnded_; }
-    // 0, or 2 once an unknown or malformed command was seen.
-    int exitStatus() const { return badCommands_ > 0 ? 2 : 0; }
+    // 2 once an unknown or malformed command was seen, else 3 once a `hash EXPECTED` found
+    // another state, else 0.
+    int exitStatus() const { return badCommands_ > 0 ? 2 : hashMismatches_ > 0 ? 3 : 0; }
     // Every answer line so far, in order.
     const std::vector<std::string>& answers() const { return answers_; }
     const HostState& host() const { return host_; }
@@ -102,8 +103,14 @@ private:
     void cmdGet(const std::vector<std::string>& args);
     void cmdSet(const std::vector<std::string>& args);
     void cmdHash(const std::vector<std::string>& args);
+    void cmdSeed(const std::vector<std::string>& args);
     void cmdBattle(const std::vector<std::string>& args);
     void cmdAutopilot(const std::vector<std::string>& args);
+    // `wait result S`: steps until the battle shows its result (success or failure form) or
+    // its scene has gone, at most S seconds; answers the frames waited, the result layer's
+    // class (null when none came) and the scene. Answers at once when no battle is running
+    // or loading.
+    void cmdWait(const std::vector<std::string>& args);
     void cmdQuit(const std::vector<std::string>& args);
 
     AnswerSink sink_;
@@ -113,6 +120,7 @@ private:
     bool finished_ = false;
     bool directorEnded_ = false;
     int badCommands_ = 0;
+    int hashMismatches_ = 0;
     const Command* current_ = nullptr;  // the command being run (for its usage text)
 };
 

@@ -21,8 +21,10 @@ namespace {
 
 // The headless backend: renders and plays nothing, but pictures and text are measured by the
 // same codec and font engine as on the desktop (they need no window), so layouts match.
-s2d::Backend makeBackend() {
-    return s2d::sdl::makeHeadlessBackend();
+s2d::Backend makeBackend(bool decodeSound) {
+    s2d::Backend b = s2d::sdl::makeHeadlessBackend();
+    if (decodeSound) b.audio = s2d::sdl::makeAudio();
+    return b;
 }
 
 bool parseSeed(const char* text, uint64_t& out) {
@@ -65,6 +67,13 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::stri
         } else if (std::strcmp(arg, "--script") == 0) {
             if (!value(v)) return false;
             out.script = v;
+        } else if (std::strcmp(arg, "--audio") == 0) {
+            if (!value(v)) return false;
+            if (std::strcmp(v, "sdl") != 0 && std::strcmp(v, "none") != 0) {
+                error = std::string("--audio needs sdl or none, not '") + v + "'";
+                return false;
+            }
+            out.decodeSound = std::strcmp(v, "sdl") == 0;
         } else if (std::strcmp(arg, "--seed") == 0) {
             if (!value(v)) return false;
             if (!parseSeed(v, out.seed)) {
@@ -95,7 +104,7 @@ std::string defaultResourcesDir() {
 
 HeadlessGame::HeadlessGame(const HeadlessOptions& options)
     : resources_(options.resources.empty() ? defaultResourcesDir() : options.resources) {
-    s2d::installBackend(makeBackend());
+    s2d::installBackend(makeBackend(options.decodeSound));
     s2d::FileUtils::instance().setSearchPaths({resources_});
     if (!options.settings.empty()) s2d::Settings::instance().open(options.settings);
     s2d::setRandomSeed(options.seed);

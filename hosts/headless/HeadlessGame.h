@@ -16,6 +16,9 @@ struct HeadlessOptions {
     std::string settings;   // empty: the store's default path
     uint64_t seed = kDefaultSeed;
     std::string script;  // empty: standard input
+    // True: sounds are decoded by the SDL mixer (on whatever SDL_AUDIODRIVER names, e.g.
+    // "dummy"), so a bad sound file shows as it would on a device. False: nothing is played.
+    bool decodeSound = false;
     bool help = false;
 };
 

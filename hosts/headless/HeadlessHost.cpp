@@ -14,12 +14,15 @@ namespace {
 const char* const kHelp = R"(velkarion --headless: the scripted driver (no window, no sound)
 
 Usage: velkarion --headless [--resources DIR] [--settings FILE] [--seed N] [--script FILE]
+                            [--audio sdl|none]
 
   --resources DIR   the content folder (default: Resources beside the program, else
                     build/Resources)
   --settings FILE   the settings file (default: the player's usual one)
   --seed N          the random seed (default 20130101); same seed + same script = same game
   --script FILE     read the commands from FILE instead of standard input
+  --audio sdl|none  sdl: decode every sound with the SDL mixer (on SDL_AUDIODRIVER, e.g.
+                    dummy) as a device would; none (default): no sound at all
   --help            this text
 
 Commands, one per line; '#' starts a comment, blank lines are skipped. Commands that report
@@ -29,7 +32,9 @@ they fail. Log lines go to standard error.
   frames N                 advance N logic steps (60 per second). While the game is in the
                            background the frames pass without a logic step.
   seconds S                advance ceil(S * 60) steps
-  touch down|move|up X Y   finger 0, design coordinates (480 x 800, origin bottom-left)
+  touch down|move|up|cancel X Y [FINGER]
+                           a finger (0-9, default 0), design coordinates (480 x 800,
+                           origin bottom-left); cancel: the system took the touch away
   key back | key menu      the two keys
   host quit yes|no         how the host answers the quit question from now on (default no);
                            a question is answered at the next step
@@ -51,11 +56,21 @@ they fail. Log lines go to standard error.
   hash                     {"hash":"16 hex digits"}  FNV-1a 64 of every node of the running
                            scene in tree order (class, tag, position to 1/1000, visibility)
                            and of every settings key and value
+  battle STAGE PLANE MODE  start a battle (stage 1-8, plane 0-3, mode 0 stage / 1 boss)
+                           through the battle loading scene, as stage selection does; give
+                           it once the main menu runs (about 3 s after start)
+  autopilot on|off         the built-in bot steers the plane by touch moves (dodging,
+                           lining up under enemies, collecting items) and taps the buttons
+  hash EXPECTED            {"hash":..,"expected":..,"match":true|false}; a mismatch makes
+                           the exit status 3 (recorded replays end with this line)
+  seed N                   restart the random source with seed N (recorded replays start
+                           with this line)
   quit                     end (also the end of the input)
 
 Errors answer {"error":"..."}. An unknown command, or a command with bad arguments, also makes
-the exit status 2; otherwise it is 0. When the game ends itself (the host said yes to the quit
-question) nothing more is read or answered, and the status is the same.
+the exit status 2; otherwise it is 3 after a hash mismatch, else 0. When the game ends itself
+(the host said yes to the quit question) nothing more is read or answered, and the status is
+the same.
 )";
 
 }  // namespace

@@ -55,6 +55,7 @@ Node::~Node() {
         c->release();
     }
     children_.clear();
+    childTags_.clear();
     scheduler()->unscheduleAllForTarget(this);
     actionManager()->removeAllActionsFromTarget(this);
 }
@@ -106,13 +107,44 @@ void Node::insertChild(Node* child, int z) {
     // After every child of the same z: those arrived earlier.
     auto pos = std::upper_bound(children_.begin(), children_.end(), z,
                                 [](int zz, const Node* n) { return zz < n->zOrder_; });
+    childTags_.insert(childTags_.begin() + (pos - children_.begin()), child->tag_);
     children_.insert(pos, child);
+}
+
+std::size_t Node::indexOfChild(const Node* child) const {
+    // The children stay sorted by z, then arrival (unique): a binary search finds one.
+    auto it = std::lower_bound(
+        children_.begin(), children_.end(), child, [](const Node* a, const Node* b) {
+            return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
+        });
+    if (it != children_.end() && *it == child)
+        return static_cast<std::size_t>(it - children_.begin());
+    it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) {
+        assertLog(false, "a child out of z order");
+        return static_cast<std::size_t>(it - children_.begin());
+    }
+    return children_.size();
+}
+
+void Node::eraseChildAt(std::size_t index) {
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    childTags_.erase(childTags_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void Node::setTag(int tag) {
+    if (parent_) {
+        const std::size_t i = parent_->indexOfChild(this);
+        if (i < parent_->children_.size()) parent_->childTags_[i] = tag;
+    }
+    tag_ = tag;
 }
 
 void Node::sortChildren() {
     std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
         return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
     });
+    for (std::size_t i = 0; i < children_.size(); ++i) childTags_[i] = children_[i]->tag_;
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -120,9 +152,9 @@ Node* Node::getChildByTag(int tag) const {
         assertLog(false, "getChildByTag with the invalid tag");
         return nullptr;
     }
-    for (Node* c : children_)
-        if (c->tag_ == tag) return c;
-    return nullptr;
+    auto it = std::find(childTags_.begin(), childTags_.end(), tag);
+    return it == childTags_.end() ? nullptr
+                                  : children_[static_cast<std::size_t>(it - childTags_.begin())];
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -138,9 +170,9 @@ void Node::removeChild(Node* child, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     // The hooks may have removed it already.
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end() || child->parent_ != this) return;
-    children_.erase(it);
+    const std::size_t i = indexOfChild(child);
+    if (i >= children_.size() || child->parent_ != this) return;
+    eraseChildAt(i);
     child->parent_ = nullptr;
     child->release();
 }
@@ -152,6 +184,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> old;
     old.swap(children_);
+    childTags_.clear();
     for (Node* c : old) {
         if (c->running_ && !c->exiting_) {
             c->onExitTransitionDidStart();
@@ -168,8 +201,8 @@ void Node::reorderChild(Node* child, int zOrder) {
         assertLog(false, "reorderChild: not a child of this node");
         return;
     }
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) children_.erase(it);
+    const std::size_t i = indexOfChild(child);
+    if (i < children_.size()) eraseChildAt(i);
     insertChild(child, zOrder);
 }
 

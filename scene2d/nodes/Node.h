@@ -57,7 +57,7 @@ public:
     // Changes the z-order and re-sorts the parent's children.
     void setZOrder(int z);
     int getTag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag);
 
     // --- geometry ---
     virtual void setPosition(const Vec2& p) {
@@ -196,6 +196,10 @@ public:
 
 protected:
     void insertChild(Node* child, int z);
+    // The index of `child` in children_, or children_.size() when it is none of them.
+    std::size_t indexOfChild(const Node* child) const;
+    // Takes the child at `index` out of children_ and childTags_ (nothing else).
+    void eraseChildAt(std::size_t index);
     void sortChildren();
     // Paused for the scheduler and the action manager: not running, or paused by the game.
     bool isEffectivelyPaused() const { return !running_ || paused_; }
@@ -207,6 +211,9 @@ protected:
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
+    // The tags of children_, index for index: a battle layer holds thousands of children and
+    // asks for tags every frame, and a scan of packed numbers is many times faster.
+    std::vector<int> childTags_;
     Vec2 position_;
     Vec2 anchor_;
     Size contentSize_;

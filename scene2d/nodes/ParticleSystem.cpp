@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/assets/PropertyList.h"
 #include "scene2d/assets/TextureCache.h"
 #include "scene2d/core/Log.h"
+#include "scene2d/core/Random.h"
 #include "scene2d/runtime/Director.h"
 
 namespace s2d {
@@ -34,6 +37,19 @@ Texture2D* softDot() {
 }
 
 uint64_t g_systems = 0;
+uint64_t g_systemsGeneration = 0;  // the seed generation g_systems counts in
+
+// Parsed particle files by name, each with the text it was parsed from: a battle makes a system
+// for every hit, and parsing the file again each time cost more than the system itself. A file
+// whose text changed is parsed again.
+struct ParsedFile {
+    std::string text;
+    PlistValue dict;
+};
+std::map<std::string, ParsedFile>& parsedFiles() {
+    static std::map<std::string, ParsedFile> files;
+    return files;
+}
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
@@ -46,19 +62,33 @@ bool ParticleSystem::init(const std::string& plistFile) {
         logOnce("particle:" + plistFile, "particle file " + plistFile + " cannot be read");
         return false;
     }
-    PlistValue dict;
-    std::string error;
-    if (!PlistValue::parse(text, dict, &error) || !dict.isDict()) {
-        logOnce("particle:" + plistFile, "particle file " + plistFile + " is malformed: " + error);
-        return false;
+    ParsedFile& parsed = parsedFiles()[plistFile];
+    if (parsed.text.empty() || parsed.text != text) {
+        PlistValue dict;
+        std::string error;
+        if (!PlistValue::parse(text, dict, &error) || !dict.isDict()) {
+            parsedFiles().erase(plistFile);
+            logOnce("particle:" + plistFile,
+                    "particle file " + plistFile + " is malformed: " + error);
+            return false;
+        }
+        parsed.text = std::move(text);
+        parsed.dict = std::move(dict);
     }
+    const PlistValue& dict = parsed.dict;
     file_ = plistFile;
     const size_t slash = plistFile.find_last_of('/');
-    return initWithDictionary(dict, slash == std::string::npos ? "" : plistFile.substr(0, slash + 1));
+    return initWithDictionary(dict,
+                              slash == std::string::npos ? "" : plistFile.substr(0, slash + 1));
 }
 
 bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& folder) {
     if (!d.isDict()) return false;
+    // Systems are numbered from the last seeding on, so each seeded game numbers them alike.
+    if (g_systemsGeneration != getRandomSeedGeneration()) {
+        g_systemsGeneration = getRandomSeedGeneration();
+        g_systems = 0;
+    }
     rng_ ^= (++g_systems) * 0x9E3779B97F4A7C15ull;
     setTotalParticles(d.getInt("maxParticles", 0));
     if (maxParticles_ <= 0) return false;
@@ -105,7 +135,7 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
     const int src = d.getInt("blendFuncSource", 770), dst = d.getInt("blendFuncDestination", 771);
     blend_ = dst == 1 && (src == 770 || src == 1) ? BlendMode::Additive : BlendMode::Alpha;
     const int pt = d.getInt("positionType", 0);
-    positionType_ = pt == 1 ? ParticlePositionType::Relative
+    positionType_ = pt == 1   ? ParticlePositionType::Relative
                     : pt == 2 ? ParticlePositionType::Grouped
                               : ParticlePositionType::Free;
     emissionRate_ = static_cast<float>(maxParticles_) / life_;
@@ -114,7 +144,8 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
     Texture2D* t = nullptr;
     if (!tex.empty() && FileUtils::isSafeName(folder + tex))
         t = TextureCache::instance().addImage(folder + tex);
-    if (!t && !tex.empty() && FileUtils::isSafeName(tex)) t = TextureCache::instance().addImage(tex);
+    if (!t && !tex.empty() && FileUtils::isSafeName(tex))
+        t = TextureCache::instance().addImage(tex);
     texture_.reset(t ? t : softDot());
     setAnchorPoint({0, 0});
     return true;
@@ -222,8 +253,7 @@ void ParticleSystem::update(float dt) {
     }
 }
 
-void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld,
-                          uint8_t opacity) {
+void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld, uint8_t opacity) {
     if (particles_.empty() || !ctx.renderer || !texture_) return;
     vertices_.clear();
     vertices_.reserve(particles_.size() * 6);
@@ -240,7 +270,8 @@ void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld
         const Vec2 ax = linear.apply(Vec2(std::cos(r), std::sin(r)) * h);
         const Vec2 ay = linear.apply(Vec2(-std::sin(r), std::cos(r)) * h);
         auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255); };
-        const Color4B col(byte(p.color[0] * color_.r / 255.0f), byte(p.color[1] * color_.g / 255.0f),
+        const Color4B col(byte(p.color[0] * color_.r / 255.0f),
+                          byte(p.color[1] * color_.g / 255.0f),
                           byte(p.color[2] * color_.b / 255.0f), byte(p.color[3] * op));
         auto v = [&](const Vec2& pos, float u, float vv) {
             Vertex out;

@@ -101,9 +101,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
     }
     Texture2D* texture = TextureCache::instance().addImage(texturePath);
     if (!texture) {
+        // The frames still exist, drawn as the visible placeholder: the game goes on.
         logOnce("sheet-texture:" + plist,
                 "sprite sheet '" + plist + "': its picture '" + texturePath + "' is missing");
-        return false;
+        texture = Texture2D::placeholder();
+        if (!texture) return false;
     }
 
     const float texW = static_cast<float>(texture->getPixelsWide());
@@ -123,8 +125,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
         // A rotated frame lies on its side in the picture.
         const float w = rotated ? rect.size.height : rect.size.width;
         const float h = rotated ? rect.size.width : rect.size.height;
-        if (rect.origin.x < 0 || rect.origin.y < 0 || rect.origin.x + w > texW ||
-            rect.origin.y + h > texH) {
+        if (!texture->isPlaceholder() && (rect.origin.x < 0 || rect.origin.y < 0 ||
+                                          rect.origin.x + w > texW || rect.origin.y + h > texH)) {
             ++skipped;
             continue;
         }

@@ -169,6 +169,7 @@ void Settings::open(const std::string& path) {
     path_ = path;
     opened_ = true;
     flushCount_ = 0;
+    writeCount_ = 0;
     load();
 }
 
@@ -193,6 +194,7 @@ void Settings::clearInMemory() {
 
 void Settings::load() {
     clearInMemory();
+    written_.clear();  // the file may have changed under us: the next flush writes
     removeStaleTemporaries(path_);
     struct stat st;
     if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -357,6 +359,10 @@ bool Settings::flush() {
     printer.SetIndent("  ");
     doc.Accept(&printer);
     const std::string& text = printer.Str();
+    if (!written_.empty() && text == written_) {
+        ++flushCount_;
+        return true;
+    }
 
     std::string dir = parentDir(path_);
     auto fail = [this](const char* step, const std::string& tmp) {
@@ -392,7 +398,9 @@ bool Settings::flush() {
         ::fsync(dfd);
         ::close(dfd);
     }
+    written_ = text;
     ++flushCount_;
+    ++writeCount_;
     return true;
 }
 

@@ -32,10 +32,14 @@ public:
     bool has(const std::string& key);
 
     // Writes every value to the file (atomically, see above). Returns false and logs when the
-    // file could not be written; the values stay in memory.
+    // file could not be written; the values stay in memory. When the file already holds exactly
+    // these values (this store wrote them last, since open), nothing is written again: a write
+    // waits for the disk, milliseconds in the middle of a battle.
     bool flush();
-    // Number of successful flushes since open (tests).
+    // Number of successful flushes since open, skipped rewrites included (tests).
     int flushCount() const { return flushCount_; }
+    // Number of times the file was actually written since open (tests).
+    int writeCount() const { return writeCount_; }
     // Forgets every value in memory and reopens the current path (tests, replays).
     void reload();
     // Drops every value in memory without touching the file (tests).
@@ -53,6 +57,9 @@ private:
     std::string path_;
     bool opened_ = false;
     int flushCount_ = 0;
+    int writeCount_ = 0;
+    // The text of the last successful write since open; empty before it.
+    std::string written_;
     // type-tagged text values: "b:1", "i:42", "f:0.5", "s:text"
     std::map<std::string, std::string> typed_;
     std::map<std::string, std::string> plain_;

@@ -217,4 +217,35 @@ TEST_F(Collide, RampageBulletsCancelEnemyBullets) {
     }
 }
 
+TEST_F(Collide, EnemiesTakeTheBulletsBeforeTheRampageCancelsAny) {
+    // A player bullet over an enemy and an enemy bullet at once: the enemy pass comes first,
+    // so the bullet is spent on the enemy and the enemy bullet flies on.
+    readyPlane();
+    Player* p = plane();
+    p->setPosition(400, 150);
+    while (p->getBulletState() < 4) p->pushBulletBox(p->getBulletState() + 1);
+    quietField();
+    s2d::RefPtr<Enemy> enemy = addEnemy({100, 500}, 100);
+    s2d::RefPtr<Bullet> shot = addBullet({100, 505}, 30, false);
+    s2d::RefPtr<Bullet> enemyShot = addBullet({100, 510}, 10, true);
+    layer->checkIsCollide();
+    EXPECT_EQ(enemy->getHP(), 70);
+    EXPECT_EQ(shot->getHPValue(), 0);
+    EXPECT_EQ(enemyShot->getHPValue(), 1);
+}
+
+TEST_F(CollideWithShield, TwoBulletsOnThePlaneSpendOneCharge) {
+    // The first bullet's shield use hurts every enemy bullet, so the second no longer counts.
+    store().setInt("safe_count", 2);
+    readyPlane();
+    Player* p = plane();
+    p->setPosition(240, 150);
+    s2d::RefPtr<Bullet> first = addBullet({235, 180}, 50, true);
+    s2d::RefPtr<Bullet> second = addBullet({245, 190}, 50, true);
+    layer->checkIsCollide();
+    EXPECT_EQ(Config::sharedConfig()->getSafeCount(), 1);
+    EXPECT_LT(second->getHPValue(), 1);
+    EXPECT_TRUE(p->isActive());
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // A running battle layer for the battle tests: the shipped resources (plane scripts, bullet
-// files, pictures) behind a fresh settings file, an empty stage (stage 9 has no script, so no
-// wave is ever released), the lessons done, and helpers that put enemies and bullets on the
-// field exactly where a case wants them.
+// files, pictures, decoded for real) behind a fresh settings file, an empty stage (stage 9 has no
+// script, so no wave is ever released), the lessons done, and helpers that put enemies and bullets
+// on the field exactly where a case wants them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +15,7 @@
 #include "game/sprites/Enemy.h"
 #include "game/sprites/Player.h"
 #include "scene2d/assets/FileUtils.h"
+#include "scene2d/backend/sdl/SdlImageCodec.h"
 #include "scene2d/nodes/Scene.h"
 #include "scene2d/nodes/Sprite.h"
 #include "scene2d/runtime/Director.h"
@@ -34,6 +35,8 @@ protected:
 
     void SetUp() override {
         GameFixture::SetUp();
+        // Real pictures, so that sprite sheets (and the explosion's frames) load.
+        s2d::backend().images = std::make_unique<s2d::sdl::SdlImageCodec>();
         s2d::FileUtils::instance().setSearchPaths({dir_, VELK_RESOURCES_DIR});
         presetSettings();
         store().flush();

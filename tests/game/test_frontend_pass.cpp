@@ -60,15 +60,27 @@ TEST_F(PassTest, FreshGameShowsStageOneThenALockedStageTwo) {
 }
 
 TEST_F(PassTest, PreviewsOfLockedStagesShowTheLastOpenBoss) {
+    struct Case {
+        int lastOpen;
+        std::vector<std::string> bosses;
+    };
+    const std::vector<Case> cases = {
+        {2, {"boss02", "boss01", "boss03", "boss03", "boss03", "boss03", "boss03", "boss03"}},
+        {7, {"boss02", "boss01", "boss03", "boss04", "boss05", "boss06", "boss03", "boss04"}},
+        // A store without even the first flag: no open stage before, each shows its own boss.
+        {-1, {"boss02", "boss01", "boss03", "boss04", "boss05", "boss06", "boss03", "boss04"}},
+    };
     launchToMainMenu();
-    PassLayer* pass = enter(2);
-    const std::vector<std::string> expected = {"boss02", "boss01", "boss03", "boss03",
-                                               "boss03", "boss03", "boss03", "boss03"};
-    for (int i = 0; i < PassLayer::kStageCount; ++i) {
-        auto* boss =
-            static_cast<s2d::Armature*>(pass->getChildByTag(PassLayer::kTagBossPreview + i));
-        ASSERT_NE(boss, nullptr) << i;
-        EXPECT_EQ(boss->getName(), expected[i]) << i;
+    for (const Case& c : cases) {
+        goTo(SCENE_MAIN_MENU);
+        PassLayer* pass = enter(c.lastOpen);
+        for (int i = 0; i < PassLayer::kStageCount; ++i) {
+            auto* boss =
+                static_cast<s2d::Armature*>(pass->getChildByTag(PassLayer::kTagBossPreview + i));
+            ASSERT_NE(boss, nullptr) << i;
+            EXPECT_EQ(boss->getName(), c.bosses[static_cast<std::size_t>(i)])
+                << c.lastOpen << " " << i;
+        }
     }
 }
 

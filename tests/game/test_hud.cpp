@@ -15,6 +15,9 @@
 
 namespace {
 
+using screentest::BattleStandIn;
+using screentest::ScreenFixture;
+
 // The HUD with the battle calls counted (the battle layer itself is not under test).
 class CountingHud : public GamePlayUILayer {
 public:

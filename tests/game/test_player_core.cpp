@@ -275,13 +275,23 @@ TEST_F(PlayerCoreTest, PauseHoldsThePlaneItsChildrenAndItsLasers) {
     for (int tag : {351, 401})
         for (s2d::Node* part : p->getChildByTag(tag)->getChildren())
             EXPECT_TRUE(part->isSchedulerAndActionsPaused()) << tag;
+    // The wingmen's own animations hold too.
+    auto wingmanFrame = [&](int i) {
+        auto* a = dynamic_cast<s2d::Armature*>(p->getSon(i)->getAnimation());
+        return a ? a->getAnimation()->getCurrentFrame() : -1.0f;
+    };
+    const float frame = wingmanFrame(0);
+    ASSERT_GE(frame, 0.0f);
     // Paused, the 2-second clock stands still.
     step(150);
     EXPECT_FALSE(p->getCanBeHurt());
+    EXPECT_EQ(wingmanFrame(0), frame);
     p->resume();
     EXPECT_FALSE(p->isSchedulerAndActionsPaused());
     for (s2d::Node* child : p->getChildren()) EXPECT_FALSE(child->isSchedulerAndActionsPaused());
-    step(120);
+    step(10);
+    EXPECT_NE(wingmanFrame(0), frame) << "the wingmen animate again";
+    step(110);
     EXPECT_TRUE(p->getCanBeHurt());
 }
 

@@ -12,6 +12,8 @@
 #include "scene2d/nodes/Scene.h"
 #include "test_config_fixture.h"
 
+namespace screentest {
+
 // Where the battle's finger steering would be: priority 9, claims every finger.
 class BattleStandIn : public BasicLayer {
 public:
@@ -78,3 +80,5 @@ protected:
     // The scene screens are added to; kept while a test switches scenes.
     s2d::RefPtr<s2d::Scene> scene;
 };
+
+}  // namespace screentest

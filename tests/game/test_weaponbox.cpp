@@ -12,6 +12,9 @@
 
 namespace {
 
+using screentest::BattleStandIn;
+using screentest::ScreenFixture;
+
 // Attribute i, entry k: price 100 * (k + 1), description "a<i>l<k>".
 std::string attributeTable(int records) {
     std::string body;

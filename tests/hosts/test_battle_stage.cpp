@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Classes/engine/GameManager.h"
 #include "Classes/game/constants/Config.h"
@@ -157,6 +159,35 @@ TEST_F(BattleStage, WithoutTheAutopilotARammingPlaneFails) {
     EXPECT_FALSE(store().getBool("open_pass_1", false));
     EXPECT_EQ(Config::sharedConfig()->getLifeCount(), 0) << "until the next stage grants one";
     touches->touchEnded(0, finger);
+}
+
+// The same seed and script give the same battle, bot included (each run in a process of its
+// own, as a replay would be).
+TEST_F(BattleStage, SameSeedSameBattle) {
+    std::vector<std::string> runs[2];
+    for (std::vector<std::string>& lines : runs) {
+        testsupport::TempDir run;
+        const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + VELK_BINARY_DIR +
+                                    "/velkarion' --headless --resources '" + VELK_RESOURCES_DIR +
+                                    "' --settings '" + run.file("settings.xml") +
+                                    "' --seed 11 --script '" + VELK_SOURCE_DIR +
+                                    "/tests/hosts/scripts/battle_autopilot.txt' 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string line;
+        for (int c; (c = std::fgetc(pipe)) != EOF;) {
+            if (c != '\n') {
+                line += static_cast<char>(c);
+                continue;
+            }
+            lines.push_back(line);
+            line.clear();
+        }
+        EXPECT_EQ(pclose(pipe), 0);
+    }
+    ASSERT_EQ(runs[0].size(), 2u);
+    EXPECT_NE(runs[0][1].find("\"Player\""), std::string::npos) << "the battle is on";
+    EXPECT_EQ(runs[0], runs[1]) << "hash and dump agree line for line";
 }
 
 }  // namespace

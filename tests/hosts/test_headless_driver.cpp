@@ -12,6 +12,7 @@
 #include "Classes/platform/HostBridge.h"
 #include "hosts/headless/Driver.h"
 #include "scene2d/core/Log.h"
+#include "scene2d/core/Random.h"
 #include "scene2d/nodes/Node.h"
 #include "scene2d/nodes/Scene.h"
 #include "scene2d/runtime/Application.h"
@@ -109,7 +110,11 @@ TEST_F(DriverTest, MalformedCommandsAnswerAnErrorAndFailTheRun) {
         {"set k 1.5", "usage: set"},
         {"set k yes", "usage: set"},
         {"scene 1", "usage: scene"},
-        {"hash now", "usage: hash"},
+        {"hash a b", "usage: hash"},
+        {"touch down 1 2 10", "usage: touch"},
+        {"touch down 1 2 one", "usage: touch"},
+        {"seed", "usage: seed"},
+        {"seed -1", "usage: seed"},
         {"background 1", "usage: background"},
         {"quit now", "usage: quit"},
     };
@@ -176,6 +181,7 @@ public:
     bool onTouchBegan(s2d::Touch* t) override { return record("began", t); }
     void onTouchMoved(s2d::Touch* t) override { record("moved", t); }
     void onTouchEnded(s2d::Touch* t) override { record("ended", t); }
+    void onTouchCancelled(s2d::Touch* t) override { record("cancelled", t); }
     bool record(const char* what, s2d::Touch* t) {
         events.push_back(std::string(what) + " " + std::to_string(t->getID()) + " " +
                          std::to_string(static_cast<int>(t->getLocation().x)) + " " +
@@ -185,16 +191,18 @@ public:
     std::vector<std::string> events;
 };
 
-TEST_F(DriverTest, TouchesReachTheDispatcherAsFingerZeroInDesignPoints) {
+TEST_F(DriverTest, TouchesReachTheDispatcherAsTheirFingersInDesignPoints) {
     runScene();
     RecordingTouches touches;
     s2d::TouchDispatcher* dispatcher = s2d::Director::getInstance()->getTouchDispatcher();
     dispatcher->addTargetedDelegate(&touches, 0, true);
-    EXPECT_TRUE(run({"touch down 240 100", "touch move 250.5 120", "touch up 251 130", "frames 1"})
+    EXPECT_TRUE(run({"touch down 240 100", "touch move 250.5 120", "touch down 50 50 3",
+                     "touch up 251 130", "touch cancel 60 40 3", "frames 1"})
                     .empty());
     dispatcher->removeDelegate(&touches);
     EXPECT_EQ(touches.events,
-              (std::vector<std::string>{"began 0 240 100", "moved 0 250 120", "ended 0 251 130"}));
+              (std::vector<std::string>{"began 0 240 100", "moved 0 250 120", "began 3 50 50",
+                                        "ended 0 251 130", "cancelled 3 60 40"}));
 }
 
 class RecordingKeys : public s2d::KeypadDelegate {
@@ -461,6 +469,28 @@ TEST_F(DriverTest, HashFollowsPositionsVisibilityTagsAndSettings) {
     }
     run({"set diamond_count 1"});
     EXPECT_NE(hashNow(), base) << "settings";
+}
+
+TEST_F(DriverTest, AnExpectedHashIsCheckedAndAMismatchFailsTheRun) {
+    runScene();
+    std::string now = one("hash")["hash"].get<std::string>();
+    EXPECT_EQ(one("hash " + now), json({{"hash", now}, {"expected", now}, {"match", true}}));
+    EXPECT_EQ(driver.exitStatus(), 0);
+    EXPECT_EQ(one("hash 0123456789abcdef"),
+              json({{"hash", now}, {"expected", "0123456789abcdef"}, {"match", false}}));
+    EXPECT_EQ(driver.exitStatus(), 3);
+    EXPECT_FALSE(driver.finished()) << "the script goes on after a mismatch";
+    run({"frames 1x"});
+    EXPECT_EQ(driver.exitStatus(), 2) << "a bad command outranks a mismatch";
+}
+
+TEST_F(DriverTest, SeedRestartsTheRandomSource) {
+    runScene();
+    s2d::setRandomSeed(77);
+    const int32_t first = s2d::random31();
+    s2d::random31();
+    EXPECT_TRUE(run({"seed 77"}).empty());
+    EXPECT_EQ(s2d::random31(), first);
 }
 
 // --- quit and the end of input ---

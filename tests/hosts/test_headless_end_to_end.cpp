@@ -93,8 +93,9 @@ TEST(HeadlessProgram, HelpAndBadOptions) {
     EXPECT_EQ(help.status, 0);
     std::string text;
     for (const auto& l : help.lines) text += l + "\n";
-    for (const char* word : {"frames N", "host quit yes|no", "dump [TAG/TAG/...]", "get KEY",
-                             "set KEY", "hash", "exit status 2"})
+    for (const char* word :
+         {"frames N", "host quit yes|no", "dump [TAG/TAG/...]", "get KEY", "set KEY", "hash",
+          "battle STAGE PLANE MODE", "autopilot on|off", "exit status 2"})
         EXPECT_NE(text.find(word), std::string::npos) << word;
 
     EXPECT_EQ(runProgram(dir, "--seed x").status, 2);

@@ -65,6 +65,44 @@ TEST_F(NodeTree, TagsFindTheFirstMatch) {
     EXPECT_EQ(parent->getChildByTag(700), a);
 }
 
+TEST_F(NodeTree, TagLookupsFollowRetagsRemovalsAndReorders) {
+    // After each change, every tag finds the first child in child order that carries it.
+    Node* parent = Node::create();
+    std::vector<Node*> kids;
+    for (int i = 0; i < 6; ++i) {
+        kids.push_back(Node::create());
+        parent->addChild(kids.back(), i % 3, 10 + i % 2);
+    }
+    auto check = [&](const char* step) {
+        for (int tag : {10, 11, 12, 20, 21}) {
+            Node* first = nullptr;
+            for (Node* c : parent->getChildren())
+                if (c->getTag() == tag && !first) first = c;
+            EXPECT_EQ(parent->getChildByTag(tag), first) << step << ", tag " << tag;
+        }
+    };
+    check("added");
+    kids[2]->setTag(20);
+    check("a child retagged");
+    Node* loose = Node::create();
+    loose->setTag(21);
+    parent->addChild(loose, 1, 21);
+    check("added with its tag");
+    parent->removeChild(kids[0]);
+    check("removed");
+    parent->reorderChild(kids[5], -3);
+    check("reordered");
+    kids[4]->setZOrder(9);
+    check("z changed");
+    parent->removeChildByTag(20);
+    check("removed by tag");
+    kids[1]->removeFromParent();
+    kids[1]->setTag(12);  // no longer a child: the parent is untouched
+    check("a former child retagged");
+    parent->removeAllChildren();
+    check("emptied");
+}
+
 TEST_F(NodeTree, MisuseIsReportedAndIgnored) {
     s2d::LogCapture quiet;
     Node* p = Node::create();
@@ -175,18 +213,72 @@ struct TransformCase {
 
 TEST_F(NodeTree, TransformsPlaceTheAnchorAtThePosition) {
     const TransformCase cases[] = {
-        {"anchor centre", {200, 300}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, false,
-         {0, 0}, {150, 275}, {150, 275, 100, 50}},
-        {"anchor ignored", {200, 300}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, true,
-         {0, 0}, {200, 300}, {200, 300, 100, 50}},
-        {"scaled about the anchor", {200, 300}, {0.5f, 0.5f}, {100, 50}, 2, 3, 0, false,
-         {100, 50}, {300, 375}, {100, 225, 200, 150}},
-        {"90 degrees clockwise", {200, 300}, {0.5f, 0.5f}, {100, 50}, 1, 1, 90, false,
-         {100, 25}, {200, 250}, {175, 250, 50, 100}},
-        {"180 degrees about the origin", {10, 10}, {0, 0}, {20, 10}, 1, 1, 180, false,
-         {20, 10}, {-10, 0}, {-10, 0, 20, 10}},
-        {"flipped by a negative scale", {0, 0}, {0, 0}, {20, 10}, -1, 1, 0, false,
-         {5, 5}, {-5, 5}, {-20, 0, 20, 10}},
+        {"anchor centre",
+         {200, 300},
+         {0.5f, 0.5f},
+         {100, 50},
+         1,
+         1,
+         0,
+         false,
+         {0, 0},
+         {150, 275},
+         {150, 275, 100, 50}},
+        {"anchor ignored",
+         {200, 300},
+         {0.5f, 0.5f},
+         {100, 50},
+         1,
+         1,
+         0,
+         true,
+         {0, 0},
+         {200, 300},
+         {200, 300, 100, 50}},
+        {"scaled about the anchor",
+         {200, 300},
+         {0.5f, 0.5f},
+         {100, 50},
+         2,
+         3,
+         0,
+         false,
+         {100, 50},
+         {300, 375},
+         {100, 225, 200, 150}},
+        {"90 degrees clockwise",
+         {200, 300},
+         {0.5f, 0.5f},
+         {100, 50},
+         1,
+         1,
+         90,
+         false,
+         {100, 25},
+         {200, 250},
+         {175, 250, 50, 100}},
+        {"180 degrees about the origin",
+         {10, 10},
+         {0, 0},
+         {20, 10},
+         1,
+         1,
+         180,
+         false,
+         {20, 10},
+         {-10, 0},
+         {-10, 0, 20, 10}},
+        {"flipped by a negative scale",
+         {0, 0},
+         {0, 0},
+         {20, 10},
+         -1,
+         1,
+         0,
+         false,
+         {5, 5},
+         {-5, 5},
+         {-20, 0, 20, 10}},
     };
     for (const TransformCase& c : cases) {
         Node* n = Node::create();

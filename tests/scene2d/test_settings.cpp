@@ -3,7 +3,9 @@
 #include <tinyxml.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -88,6 +90,40 @@ TEST_F(SettingsTest, RoundTripThroughTheFile) {
     ASSERT_NE(found, nullptr);
     EXPECT_STREQ(found->Value(), "int");
     EXPECT_STREQ(found->Attribute("value"), "1234");
+}
+
+TEST_F(SettingsTest, AFlushOfUnchangedValuesDoesNotRewriteTheFile) {
+    // Each step: what is done before the flush, and whether the file is written again.
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool writes;
+    } steps[] = {
+        {"first flush", [] { Settings::instance().setInt("life_count", 1); }, true},
+        {"nothing changed", [] {}, false},
+        {"the same value set again", [] { Settings::instance().setInt("life_count", 1); }, false},
+        {"a new value", [] { Settings::instance().setInt("life_count", 2); }, true},
+        {"a new key", [] { Settings::instance().setBool("audio_on", true); }, true},
+        {"back to an earlier value", [] { Settings::instance().setInt("life_count", 1); }, true},
+        {"the file read again", [] { Settings::instance().reload(); }, true},
+    };
+    int flushes = store().flushCount();
+    for (const auto& s : steps) {
+        const int writes = store().writeCount();
+        s.change();
+        ASSERT_TRUE(store().flush()) << s.what;
+        EXPECT_EQ(store().flushCount(), ++flushes) << s.what;
+        EXPECT_EQ(store().writeCount() - writes, s.writes ? 1 : 0) << s.what;
+    }
+    // A file removed behind the store's back is written again after the store reads the folder.
+    ASSERT_EQ(std::remove(dir_.file("settings.xml").c_str()), 0);
+    store().reload();
+    store().setInt("life_count", 1);
+    store().setBool("audio_on", true);
+    ASSERT_TRUE(store().flush());
+    reopen();
+    EXPECT_EQ(store().getInt("life_count", 0), 1);
+    EXPECT_TRUE(store().getBool("audio_on", false));
 }
 
 TEST_F(SettingsTest, ValuesAreSortedText) {

@@ -54,6 +54,7 @@ int timeOneFlushUs(const std::string& path) {
     s.setString("padding", padding(6));
     std::vector<int> times;
     for (int i = 0; i < 5; ++i) {
+        s.setInt(key(0), 2 + i);  // a flush of unchanged values writes nothing
         auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(s.flush());
         times.push_back(static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(

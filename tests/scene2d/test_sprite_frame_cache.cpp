@@ -171,10 +171,7 @@ TEST_F(SpriteSheetTest, SheetsThatCannotBeReadAddNothing) {
         {"not XML", "this is not a property list"},
         {"no frames dictionary", "<plist><dict><key>metadata</key><dict/></dict></plist>"},
         {"frames is an array", "<plist><dict><key>frames</key><array/></dict></plist>"},
-        {"picture missing", sheet(frames, textureMeta("nothere.png"))},
-        {"picture does not decode", sheet(frames, textureMeta("broken.png"))},
     };
-    ASSERT_TRUE(dir_.write("ui/broken.png", "GIF89a"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string name = std::string("ui/case_") + std::to_string(&c - &cases[0]) + ".plist";
@@ -186,6 +183,21 @@ TEST_F(SpriteSheetTest, SheetsThatCannotBeReadAddNothing) {
         EXPECT_FALSE(cache().hasSpriteFrame("x.png"));
     }
     EXPECT_EQ(cache().size(), 0u);
+}
+
+TEST_F(SpriteSheetTest, ASheetWhosePictureIsMissingGivesPlaceholderFrames) {
+    const std::string frames = format2("x.png", "{{0,0},{8,8}}");
+    ASSERT_TRUE(dir_.write("ui/broken.png", "GIF89a"));
+    for (const char* picture : {"nothere.png", "broken.png"}) {
+        SCOPED_TRACE(picture);
+        cache().removeSpriteFrames();
+        const std::string name = std::string("ui/sheet_") + picture + ".plist";
+        ASSERT_TRUE(dir_.write(name, sheet(frames, textureMeta(picture))));
+        EXPECT_TRUE(cache().addSpriteFramesWithFile(name));
+        s2d::SpriteFrame* frame = cache().getSpriteFrameByName("x.png");
+        ASSERT_NE(frame, nullptr) << "the frame is drawn as the placeholder";
+        EXPECT_TRUE(frame->getTexture()->isPlaceholder());
+    }
 }
 
 }  // namespace

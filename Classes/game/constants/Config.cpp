@@ -338,6 +338,13 @@ void Config::initUpgradeParams() {
         s2d::logLevel(s2d::LogLevel::Warning, "%s not found: no upgrades", kAttributeFile);
         return;
     }
+    TiXmlDocument doc;
+    doc.Parse(data.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (data.empty() || doc.Error() || !doc.FirstChildElement("Attributes"))
+        s2d::logLevel(s2d::LogLevel::Warning, "%s cannot be read (%s): no upgrades", kAttributeFile,
+                      data.empty()  ? "empty"
+                      : doc.Error() ? doc.ErrorDesc()
+                                    : "no <Attributes>");
     for (int index = 0; index < kSkillCount; ++index) initAttributesXML(data, index);
 }
 

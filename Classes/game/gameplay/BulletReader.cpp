@@ -18,7 +18,10 @@ std::string BulletReader::playerFileName(int planeType) {
 
 bool BulletReader::readFile(const std::string& name, std::string* out) {
     out->clear();
-    if (s2d::FileUtils::instance().getStringFromFile(name, *out)) return true;
+    if (s2d::FileUtils::instance().getStringFromFile(name, *out)) {
+        if (out->empty()) s2d::log("bullets: %s is empty", name.c_str());
+        return true;
+    }
     out->clear();
     s2d::log("bullets: cannot read %s", name.c_str());
     return false;

@@ -104,7 +104,10 @@ EnemyParams_1 EnemyReader::readEnemyInfo(const std::string& document, int enemyI
 
 bool EnemyReader::readFile(std::string* out) {
     out->clear();
-    if (s2d::FileUtils::instance().getStringFromFile(kFileName, *out)) return true;
+    if (s2d::FileUtils::instance().getStringFromFile(kFileName, *out)) {
+        if (out->empty()) s2d::log("enemy definitions: %s is empty", kFileName);
+        return true;
+    }
     out->clear();
     s2d::log("enemy definitions: cannot read %s", kFileName);
     return false;

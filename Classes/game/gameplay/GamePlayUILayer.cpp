@@ -4,6 +4,7 @@
 
 #include "engine/DLog.h"
 #include "game/constants/Config.h"
+#include "game/gameplay/GamePlayerLayer.h"
 #include "game/gameplay/PauseLayer.h"
 #include "game/gameplay/TimerLayer.h"
 #include "scene2d/nodes/LabelAtlas.h"
@@ -101,7 +102,10 @@ void GamePlayUILayer::play_logic(s2d::Node*) {
     Config::sharedConfig()->resumeEffects();
 }
 
-// The battle layer's pauseGame / resumeGame are called from here once they are defined.
-void GamePlayUILayer::pauseBattle() {}
+void GamePlayUILayer::pauseBattle() {
+    if (auto* battle = dynamic_cast<GamePlayerLayer*>(getParent())) battle->pauseGame();
+}
 
-void GamePlayUILayer::resumeBattle() {}
+void GamePlayUILayer::resumeBattle() {
+    if (auto* battle = dynamic_cast<GamePlayerLayer*>(getParent())) battle->resumeGame();
+}

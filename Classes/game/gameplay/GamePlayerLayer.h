@@ -233,6 +233,8 @@ public:
     // The end of the warning's "Animation1": boss music and the present boss's fire.
     void onAnimationEvent(s2d::Armature* armature, s2d::MovementEventType type,
                           const std::string& movement);
+    // The warning is over (its animation ended, or it could not be shown): boss music and fire.
+    void endBossWarning();
     // Death below 1 hit point, transformation at half health (once).
     void updateBossState();
     void updateBossHPBar();

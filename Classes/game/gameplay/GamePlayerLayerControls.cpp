@@ -204,13 +204,12 @@ void GamePlayerLayer::clickedSafeBtn() {
 void GamePlayerLayer::updateSafeGuard() {
     const int charges = Config::sharedConfig()->getSafeCount();
     s2d::Node* button = getChildByTag(kTagSafeBtn);
-    if (auto* count = dynamic_cast<s2d::LabelAtlas*>(getChildByTag(kTagSafeCount))) {
-        count->setString(std::to_string(charges));
-        if (button) {
-            count->setVisible(charges >= 1);
-            // While charges remain the plane's shield ring is up.
-            if (player) player->setSafeState(charges >= 1);
-        }
+    auto* count = dynamic_cast<s2d::LabelAtlas*>(getChildByTag(kTagSafeCount));
+    if (count) count->setString(std::to_string(charges));
+    if (button) {
+        if (count) count->setVisible(charges >= 1);
+        // While charges remain the plane's shield ring is up.
+        if (player) player->setSafeState(charges >= 1);
     }
     if (s2d::Node* hint = getChildByTag(kTagSafeHint)) hint->setVisible(charges < 1);
     holdPulse(button, charges >= 1);

@@ -25,7 +25,10 @@ std::string TriggerReader::fileName(int stage, int gameStyle) {
 
 bool TriggerReader::readFile(const std::string& name, std::string* out) {
     out->clear();
-    if (!name.empty() && s2d::FileUtils::instance().getStringFromFile(name, *out)) return true;
+    if (!name.empty() && s2d::FileUtils::instance().getStringFromFile(name, *out)) {
+        if (out->empty()) s2d::log("waves: %s is empty", name.c_str());
+        return true;
+    }
     out->clear();
     s2d::log("waves: cannot read %s", name.c_str());
     return false;

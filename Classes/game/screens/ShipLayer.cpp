@@ -24,6 +24,11 @@
 namespace {
 constexpr float kCardStep = 200;
 
+// A panel's height on screen (the preview panel is shortened by its scale).
+float panelHeight(const s2d::Node* panel) {
+    return panel->getContentSize().height * panel->getScaleY();
+}
+
 std::string format(const char* pattern, int n) {
     char text[128];
     std::snprintf(text, sizeof text, pattern, n, n, n);
@@ -58,13 +63,19 @@ bool ShipLayer::init() {
     addChild(preview, 0, kTagPreviewPanel);
     cards->setPosition(240, 320);
     addChild(cards, 5001, kTagCardPanel);
+    // The panels meet without overlapping: the preview panel is shortened to end at the card
+    // panel's top edge (its centre stays).
+    const float cardTop = cards->getPositionY() + cards->getContentSize().height / 2;
+    const float previewHeight = 2 * (preview->getPositionY() - cardTop);
+    if (previewHeight > 0 && previewHeight < preview->getContentSize().height)
+        preview->setScaleY(previewHeight / preview->getContentSize().height);
     if (s2d::Sprite* plate = s2d::Sprite::createWithSpriteFrameName("pic_name_bg.png")) {
         plate->setPosition(240, 220);
         addChild(plate, 5001, kTagNamePlate);
     }
     if (s2d::Sprite* scan = s2d::Sprite::createWithSpriteFrameName("pic_scan_line.png")) {
         scan->setPosition(preview->getPositionX(),
-                          preview->getPositionY() + preview->getContentSize().height / 2);
+                          preview->getPositionY() + panelHeight(preview) / 2);
         addChild(scan, 5000, kTagScanLine);
     }
 
@@ -157,7 +168,7 @@ void ShipLayer::onEnterTransitionDidFinish() {
     screens::bobForever(prevArrow, 6);
     screens::bobForever(nextArrow, -6);
     if (s2d::Node* preview = getChildByTag(kTagPreviewPanel))
-        screens::sweepScanLine(getChildByTag(kTagScanLine), preview->getContentSize().height - 30);
+        screens::sweepScanLine(getChildByTag(kTagScanLine), panelHeight(preview) - 30);
 }
 
 // The plane and its bullets run their own per-frame steps; here the bullets that have left the

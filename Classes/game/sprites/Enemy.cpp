@@ -1,5 +1,6 @@
 #include "game/sprites/Enemy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -301,13 +302,24 @@ void Enemy::setAnimation(const std::string& name) {
         ani->getAnimation()->play(name);
 }
 
+bool Enemy::hasMovement(const std::string& name) const {
+    auto* ani = dynamic_cast<s2d::Armature*>(getChildByTag(kAnimationTag));
+    if (!ani) return false;
+    const std::vector<std::string> names = ani->getAnimation()->getMovementNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void Enemy::finishTransform() {
+    setAnimation(kTransformedMovement);
+    setShoot(true);
+}
+
 void Enemy::onAnimationEvent(s2d::Armature*, s2d::MovementEventType type,
                              const std::string& movement) {
     if (movement != kTransformMovement) return;
     if (type != s2d::MovementEventType::Complete && type != s2d::MovementEventType::LoopComplete)
         return;
-    setAnimation(kTransformedMovement);
-    setShoot(true);
+    finishTransform();
 }
 
 void Enemy::pause() {

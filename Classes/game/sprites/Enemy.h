@@ -115,6 +115,12 @@ public:
     bool getShoot() const { return shooting; }
     // Plays the movement `name` on the animation (tag 1), if there is one.
     void setAnimation(const std::string& name);
+    // True when the animation (tag 1) exists and has the movement `name`.
+    bool hasMovement(const std::string& name) const;
+    // The end of the boss's transformation ("bianshen" complete): the transformed movement,
+    // fire on. The animation's end calls it; the battle calls it for a transformation whose
+    // animation is missing or never ends.
+    void finishTransform();
     // Inactive from now on (a path's end, leaving the keep-alive area, a cleared field).
     void setDisappear() { active = false; }
     // The battle's pause: every direct child's updates and actions, then the enemy's.

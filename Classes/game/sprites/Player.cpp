@@ -347,16 +347,29 @@ void Player::updateFlame() {
         flame->setVisible(isShoot && getBulletState() != 0);
 }
 
+namespace {
+
+// Pauses or resumes `node` and everything under it (a wingman's animation is its grandchild).
+void holdTree(s2d::Node* node, bool hold) {
+    if (hold)
+        node->pauseSchedulerAndActions();
+    else
+        node->resumeSchedulerAndActions();
+    for (s2d::Node* child : std::vector<s2d::Node*>(node->getChildren())) holdTree(child, hold);
+}
+
+}  // namespace
+
 void Player::pause() {
     for (s2d::Node* child : std::vector<s2d::Node*>(getChildren()))
-        if (!dynamic_cast<Laser*>(child)) child->pauseSchedulerAndActions();
+        if (!dynamic_cast<Laser*>(child)) holdTree(child, true);
     pauseSchedulerAndActions();
     for (Laser* l : allLasers()) l->pause();
 }
 
 void Player::resume() {
     for (s2d::Node* child : std::vector<s2d::Node*>(getChildren()))
-        if (!dynamic_cast<Laser*>(child)) child->resumeSchedulerAndActions();
+        if (!dynamic_cast<Laser*>(child)) holdTree(child, false);
     resumeSchedulerAndActions();
     for (Laser* l : allLasers()) l->resume();
 }

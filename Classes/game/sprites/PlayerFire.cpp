@@ -5,6 +5,7 @@
 #include "game/gameplay/BulletReader.h"
 #include "game/sprites/Bullet.h"
 #include "game/sprites/Player.h"
+#include "scene2d/core/Log.h"
 #include "scene2d/nodes/SpriteFrameCache.h"
 
 namespace {
@@ -162,8 +163,15 @@ void Player::createBullet(int ownerKind, int value, const BulletType& record, fl
                           float y) {
     s2d::Node* parent = getParent();
     if (!parent) return;  // a plane off the stage has nowhere to put its bullets
+    // A record naming a picture the sheet lacks fires nothing. Without the sheet itself
+    // (unreadable) the bullets fly and hit unseen, as an enemy's do, so the plane can still
+    // fight.
     s2d::Sprite* picture = getBulletAni(playerBulletId, record);
-    if (!picture) return;
+    if (!picture) {
+        if (s2d::SpriteFrameCache::instance().isSheetLoaded(kBulletSheet)) return;
+        s2d::logOnce("player bullets unseen", std::string("player: no bullet sheet ") +
+                                                  kBulletSheet + "; the bullets fly unseen");
+    }
     Bullet* bullet = Bullet::create(ownerKind, value, record, angle, x, y, picture);
     if (!bullet) return;
     if (GlobalLists::List* list = Config::sharedConfig()->getGlobalLists().playBullets())

@@ -1,0 +1,302 @@
+// The battle's benchmarks:
+//   BM_BattleStep/enemies:E/bullets:B — one full logic step (the director's step: waves,
+//     tutorial and fire control, collisions, boss state, buttons, the removal pass, every
+//     unit's own step and actions) of a running battle with E live enemies and B live bullets:
+//     the plane's, as it fires them during its rampage (so that they meet the enemy bullets
+//     too), and enemy bullets for the rest. The enemies are the shipped stage-1 types,
+//     swaying, too tough to die; their bullets are the shipped ones, fired from them downwards
+//     in a spread. Before each timed step the field is topped up again to E and B (untimed),
+//     so every step starts from the same counts.
+//   BM_StageLoad/stage:N — the battle set-up of stage N: the layer's creation (stage script,
+//     wave files, every enemy of the stage made in advance, plane, background, buttons, HUD).
+//   BM_StartUp — from the launch (backend, resources, settings, the application object) to the
+//     first frame of the main menu, stepping flat out; counters: the frames the start-up
+//     loading screen takes (sim_seconds at 60 frames per second, what a device waits) and the
+//     longest single frame.
+//   BM_StageHeadless/stage:1 — the whole of stage 1 played by the autopilot, headless, from
+//     the battle's first frame to its result; the counter sim_per_wall is simulated seconds
+//     per wall second.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/engine/GameManager.h"
+#include "Classes/game/constants/Config.h"
+#include "Classes/game/gameplay/BulletReader.h"
+#include "Classes/game/gameplay/EnemyPaths.h"
+#include "Classes/game/gameplay/GamePlayerLayer.h"
+#include "Classes/game/gameplay/StageScript.h"
+#include "Classes/game/gameplay/StageWaves.h"
+#include "Classes/game/sprites/Bullet.h"
+#include "Classes/game/sprites/Enemy.h"
+#include "Classes/game/sprites/Player.h"
+#include "bench/BenchGame.h"
+#include "hosts/headless/Autopilot.h"
+#include "scene2d/assets/TextureCache.h"
+#include "scene2d/core/Random.h"
+#include "scene2d/core/Ref.h"
+#include "scene2d/core/RefVector.h"
+#include "scene2d/nodes/Sprite.h"
+#include "scene2d/runtime/Director.h"
+#include "scene2d/services/Settings.h"
+
+namespace {
+
+constexpr int kFps = 60;
+
+float between(float lo, float hi) {
+    return lo + (hi - lo) * s2d::randomFraction();
+}
+
+// Stage settings the battle reads; stage 9 has no script and releases no wave.
+void presetStage(int stage) {
+    s2d::Settings& store = s2d::Settings::instance();
+    store.setInt("passid", stage);
+    store.setInt("playerid", 0);
+    store.setInt("game_style", 0);
+    store.setInt("step_teach", 4);
+    store.setBool("have_teach", false);
+    store.setInt("safe_count", 0);
+    store.flush();
+    Config::sharedConfig()->updateGameStyle(0);
+}
+
+// Runs frames until the battle layer runs; null after 10 s without one.
+GamePlayerLayer* enterBattle(headless::Driver& driver) {
+    GameManager::sharedGameManager()->runSceneWithID(SCENE_LOADING);
+    for (int i = 0; i < 10 * kFps && !headless::Autopilot::findBattle(); ++i)
+        driver.feed("frames 1");
+    return headless::Autopilot::findBattle();
+}
+
+// A battle field kept at a given number of enemies and bullets.
+class Field {
+public:
+    bool setUp(headless::Driver& driver) {
+        presetStage(9);
+        layer_ = enterBattle(driver);
+        if (!layer_) return false;
+        driver.feed("seconds 1");  // the plane's entry is over and it fires
+        Player* plane = layer_->getShip();
+        if (!plane) return false;
+        plane->setPosition(240, 150);
+        // The plane stays as in its first 2 s, which nothing hurts: its timer is stopped.
+        plane->stopAllActions();
+        plane->setTimerBaoZouMax(1 << 30);
+        plane->pushBulletBox(4);  // the rampage: player bullets cancel enemy bullets
+        driver.feed("frames 1");
+
+        // The shipped stage-1 enemy types and bullet definitions.
+        StageScript script;
+        StageWaves waves;
+        if (!script.load(1, 0) || !waves.load(1, 0, script.triggerCount())) return false;
+        std::string bytes;
+        BulletReader::readFile(BulletReader::kEnemyFileName, &bytes);
+        BulletReader reader(bytes, BulletReader::kEnemyFileName);
+        for (EnemyParams_1 record : waves.enemies()) {
+            if (record.enemy_kind != 0) continue;  // bosses fill the screen alone
+            for (const BulletType& t : reader.readEnemySlots(record))
+                if (!t.bullet_ani.empty() && t.bullet_block_w > 0) enemyShots_.push_back(t);
+            record.enemy_hp = 1 << 28;
+            record.property_id_0 = record.property_id_1 = -1;
+            for (int& kind : record.enemy_bullet_type) kind = -1;  // the bench fires for them
+            enemyTypes_.push_back(record);
+        }
+        enemyBytes_ = bytes;
+        return !enemyTypes_.empty() && !enemyShots_.empty();
+    }
+
+    // Adds enemies and enemy bullets until there are `enemies` live enemies and `bullets` live
+    // bullets, the plane's own included (it fires its rampage pattern as in play, so the hits
+    // per frame are those its fire rate allows).
+    void topUp(int enemies, int bullets) {
+        int liveEnemies = countLive(lists().enemyItems());
+        while (liveEnemies++ < enemies) addEnemy();
+        int live = countLive(lists().playBullets()) + countLive(lists().enemyBullets());
+        while (live++ < bullets) addEnemyBullet();
+    }
+    static int playerBullets() { return countLive(lists().playBullets()); }
+
+    GamePlayerLayer* layer() const { return layer_; }
+
+private:
+    static GlobalLists& lists() { return Config::sharedConfig()->getGlobalLists(); }
+    static int countLive(const GlobalLists::List* list) {
+        int n = 0;
+        if (list)
+            for (s2d::Node* node : *list)
+                if (static_cast<UnitSprite*>(node)->isActive()) ++n;
+        return n;
+    }
+
+    void addEnemy() {
+        const EnemyParams_1& record = enemyTypes_[next_++ % enemyTypes_.size()];
+        Enemy* enemy = Enemy::create(nullptr, record, enemyBytes_);
+        if (!enemy) return;
+        enemy->setVisible(true);
+        enemy->setPosition(between(40, 440), between(450, 760));
+        layer_->addChild(enemy, GamePlayerLayer::kZEnemy, GamePlayerLayer::kTagEnemy);
+        lists().enemyItems()->pushBack(enemy);
+        enemy->setShoot(true);
+        enemy->runAction(EnemyPaths::sway());
+    }
+
+    // From a live enemy, downwards in a spread.
+    void addEnemyBullet() {
+        const BulletType& t = enemyShots_[next_++ % enemyShots_.size()];
+        const GlobalLists::List* enemies = lists().enemyItems();
+        if (!enemies || enemies->empty()) return;
+        const size_t pick = static_cast<size_t>(s2d::randomFraction() * enemies->size());
+        const s2d::Vec2 from = enemies->at(std::min(pick, enemies->size() - 1))->getPosition();
+        const float x = from.x, y = from.y - between(0, 40);
+        Bullet* b = Bullet::create(0, 0, t, between(240, 300), x, y,
+                                   s2d::Sprite::createWithSpriteFrameName(t.bullet_ani));
+        if (!b) return;
+        lists().enemyBullets()->pushBack(b);
+        layer_->addChild(b, GamePlayerLayer::kZBullet, GamePlayerLayer::kTagEnemyBullet);
+        b->setPosition(x, y);
+    }
+
+    GamePlayerLayer* layer_ = nullptr;
+    std::vector<EnemyParams_1> enemyTypes_;
+    std::string enemyBytes_;
+    std::vector<BulletType> enemyShots_;
+    size_t next_ = 0;
+};
+
+void BM_BattleStep(benchmark::State& state) {
+    const int enemies = static_cast<int>(state.range(0));
+    const int bullets = static_cast<int>(state.range(1));
+    bench::BenchGame game;
+    Field field;
+    if (!game.ok() || !field.setUp(game.driver())) {
+        state.SkipWithError("no battle: build the content first");
+        return;
+    }
+    s2d::setRandomSeed(11);
+    s2d::Director* director = s2d::Director::getInstance();
+    // Steps to a steady field: bullets spread over the screen, the explosions and particles
+    // of earlier hits on it.
+    for (int i = 0; i < 300; ++i) {
+        field.topUp(enemies, bullets);
+        director->step();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        field.topUp(enemies, bullets);
+        state.ResumeTiming();
+        director->step();
+    }
+    state.counters["children"] = static_cast<double>(field.layer()->getChildrenCount());
+    state.counters["plane_bullets"] = field.playerBullets();
+
+    state.SetItemsProcessed(state.iterations() * bullets);
+}
+
+void BM_StageLoad(benchmark::State& state) {
+    const int stage = static_cast<int>(state.range(0));
+    bench::BenchGame game;
+    if (!game.ok()) {
+        state.SkipWithError("the game did not start: build the content first");
+        return;
+    }
+    presetStage(stage);
+    for (auto _ : state) {
+        // As after a battle: the battle drops the texture caches when it goes.
+        state.PauseTiming();
+        s2d::TextureCache::instance().removeAllTextures();
+        state.ResumeTiming();
+        s2d::RefPtr<GamePlayerLayer> layer(GamePlayerLayer::create());
+        benchmark::DoNotOptimize(layer.get());
+        state.PauseTiming();
+        if (!layer) {
+            state.SkipWithError("the battle layer could not be made");
+            break;
+        }
+        layer = nullptr;
+        s2d::AutoreleasePool::instance().drain();
+        state.ResumeTiming();
+    }
+}
+
+void BM_StartUp(benchmark::State& state) {
+    int frames = 0;
+    double longestMs = 0;
+    std::unique_ptr<bench::BenchGame> game;
+    for (auto _ : state) {
+        game = std::make_unique<bench::BenchGame>(0.0f);  // launched, not stepped
+        if (!game->ok()) {
+            state.SkipWithError("the game did not start: build the content first");
+            break;
+        }
+        frames = 0;
+        while (frames < 10 * kFps &&
+               GameManager::sharedGameManager()->getCurrentScene() != SCENE_MAIN_MENU) {
+            const auto start = std::chrono::steady_clock::now();
+            s2d::Director::getInstance()->step();
+            longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(
+                                                std::chrono::steady_clock::now() - start)
+                                                .count());
+            ++frames;
+        }
+        state.PauseTiming();  // the game goes down untimed
+        if (GameManager::sharedGameManager()->getCurrentScene() != SCENE_MAIN_MENU)
+            state.SkipWithError("no main menu after 10 s");
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+    state.counters["sim_seconds"] = static_cast<double>(frames) / kFps;
+    state.counters["longest_frame_ms"] = longestMs;
+}
+
+void BM_StageHeadless(benchmark::State& state) {
+    const int stage = static_cast<int>(state.range(0));
+    double simulated = 0, wall = 0;
+    std::unique_ptr<bench::BenchGame> game;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.reset();  // the last run's game goes down untimed
+        game = std::make_unique<bench::BenchGame>();
+        presetStage(stage);
+        GamePlayerLayer* layer = game->ok() ? enterBattle(game->driver()) : nullptr;
+        if (!layer) {
+            state.SkipWithError("no battle: build the content first");
+            break;
+        }
+        game->driver().feed("autopilot on");
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        // Ten minutes at most; stage 1 takes about a minute and a half.
+        int frames = 0;
+        while (frames < 10 * 60 * kFps && headless::Autopilot::findBattle() &&
+               !layer->getChildByTag(GamePlayerLayer::kTagResult)) {
+            game->driver().feed("frames 1");
+            ++frames;
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        simulated += static_cast<double>(frames) / kFps;
+        if (!headless::Autopilot::findBattle() ||
+            !layer->getChildByTag(GamePlayerLayer::kTagResult))
+            state.SkipWithError("the stage did not end");
+        state.counters["frames"] = frames;
+    }
+    game.reset();
+    state.counters["sim_seconds"] =
+        benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+    state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_BattleStep)
+    ->ArgNames({"enemies", "bullets"})
+    ->ArgsProduct({{10, 100}, {100, 1000, 5000}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageLoad)->ArgName("stage")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StageHeadless)->ArgName("stage")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,45 @@
+#include "hosts/desktop/WindowMemory.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "scene2d/core/Log.h"
+
+namespace {
+constexpr long kLargest = 16384;
+}
+
+std::string WindowMemory::besideSettings(const std::string& settingsPath) {
+    std::filesystem::path folder = std::filesystem::path(settingsPath).parent_path();
+    return (folder / "window.txt").string();
+}
+
+bool WindowMemory::load(int& w, int& h) const {
+    std::ifstream in(path_);
+    if (!in) return false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream words(text);
+    long width = 0, height = 0;
+    std::string rest;
+    if (!(words >> width >> height) || (words >> rest)) return false;
+    if (width < 1 || height < 1 || width > kLargest || height > kLargest) return false;
+    w = static_cast<int>(width);
+    h = static_cast<int>(height);
+    return true;
+}
+
+bool WindowMemory::save(int w, int h) const {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    std::ofstream out(path_, std::ios::trunc);
+    if (out) out << w << " " << h << "\n";
+    if (!out) {
+        s2d::logLevel(s2d::LogLevel::Warning, "cannot keep the window size in %s", path_.c_str());
+        return false;
+    }
+    return true;
+}

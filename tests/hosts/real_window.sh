@@ -1,0 +1,235 @@
+#!/bin/bash
+# The desktop host in a real X window, played by real X input events (xdotool: clicks and
+# drags at window coordinates, key presses). Run it under an X server (xvfb-run). Every step
+# waits for the game to show the state it needs (its --status file) or for a number of the
+# game's own logic steps, never for a fixed time; each wait gives up after WAIT_SECONDS.
+#
+# Usage: real_window.sh PROGRAM RESOURCES OUTDIR [FLOW]
+# FLOW battle (the default): from launch through the menus into stage 1, steered by a mouse
+#   drag, the arrow keys and WASD, paused with P, continued, played on, the window made
+#   smaller; then a new start must open the window at that size.
+# FLOW menus: the sound switch, the help overlay, both modes' plane and stage selections and
+#   their back buttons.
+# FLOW boss: boss mode, stage 1, the lessons behind the player: the boss fight, steered by
+#   keys, with the special attack (Q) and the shield (E).
+# Leaves in OUTDIR: screenshots of the window (*.png), record.txt (the recorded replay, which
+# ends with the state's hash), status.json, game.log. Exit status 0 when every step was reached.
+set -u
+PROGRAM=$1
+RESOURCES=$2
+OUT=$3
+FLOW=${4:-battle}
+WAIT_SECONDS=${WAIT_SECONDS:-180}
+mkdir -p "$OUT"
+rm -f "$OUT"/*.png "$OUT/status.json" "$OUT/record.txt"
+rm -rf "$OUT/settings"
+
+fail() {
+    echo "real window: $*" >&2
+    [ -f "$OUT/status.json" ] && echo "last status: $(cat "$OUT/status.json")" >&2
+    shot failed
+    [ -n "${GAME:-}" ] && kill "$GAME" 2>/dev/null
+    exit 1
+}
+
+shot() { [ -n "${WID:-}" ] && import -window "$WID" "$OUT/$1.png" 2>/dev/null; }
+
+status() { cat "$OUT/status.json" 2>/dev/null; }
+steps() { status | sed -n 's/.*"steps":\([0-9]*\).*/\1/p'; }
+
+# Waits until `test` (a shell command) succeeds, or fails the run with `what`.
+wait_for() {
+    local what=$1 test=$2
+    local deadline=$((SECONDS + WAIT_SECONDS))
+    until eval "$test"; do
+        kill -0 "$GAME" 2>/dev/null || fail "the game ended while waiting for $what"
+        [ $SECONDS -ge $deadline ] && fail "gave up waiting for $what"
+        sleep 0.2
+    done
+}
+scene_is() { status | grep -q "\"scene\":$1[,}]"; }
+has_tag() { status | grep -q "[[,]$1[],]"; }
+# Waits for `n` more logic steps of the game (game time, whatever the machine's speed).
+wait_steps() {
+    local target=$(($(steps) + $1))
+    wait_for "step $target" "[ \"\$(steps)\" -ge $target ] 2>/dev/null"
+}
+
+# Window coordinates of a design point (the window shows the 480 x 800 design area 1:1).
+click() {
+    xdotool mousemove --window "$WID" "$1" $((800 - $2)) click 1
+}
+
+# Repeats `action` (a shell command) until `test` holds, allowing `what` 120 logic steps after
+# each try, at most 3 tries: a click that came while the screen was still building is given
+# again, one that took is not.
+until_then() {
+    local what=$1 action=$2 test=$3 try target
+    for try in 1 2 3; do
+        eval "$action"
+        target=$(($(steps) + 120))
+        wait_for "$what" "$test || [ \"\$(steps)\" -ge $target ] 2>/dev/null"
+        eval "$test" && return 0
+    done
+    fail "no $what after 3 tries"
+}
+
+# Holds `key` down for `n` logic steps.
+hold() {
+    xdotool keydown "$1"
+    wait_steps "$2"
+    xdotool keyup "$1"
+}
+
+to_battle() {
+    # The mode, then take this plane, then start the stage.
+    until_then "plane selection" "click $1 250" 'scene_is 7'
+    wait_steps 30
+    until_then "stage selection" 'click 350 60' 'scene_is 11'
+    wait_steps 30
+    until_then "battle loading" 'click 350 60' 'scene_is 6 || scene_is 1'
+    wait_for "the battle" 'scene_is 1'
+    wait_for "the plane" 'has_tag 900'
+    wait_steps 150              # its entry flight
+}
+
+flow_battle() {
+    to_battle 240
+    # A finger drag with the mouse, then the arrow keys and WASD.
+    xdotool mousemove --window "$WID" 240 500 mousedown 1
+    for x in 250 260 270 280 290 300; do
+        xdotool mousemove --window "$WID" "$x" 480
+        wait_steps 2
+    done
+    xdotool mouseup 1
+    hold Left 20
+    hold w 15
+    wait_steps 30
+    shot battle
+
+    until_then "pause menu" 'xdotool key p' 'has_tag 1001'
+    wait_steps 30
+    shot paused
+    # Continue: the count-down, then play.
+    until_then "closing of the pause menu" 'click 240 510' '! has_tag 1001'
+    wait_steps 240
+    shot resumed
+    # A smaller window: the whole screen shows, and the next start opens at this size.
+    xdotool windowsize "$WID" 360 600
+    wait_steps 30
+    shot resized
+}
+
+# After the battle flow: a new start without --window opens at the size it was left at.
+check_window_kept() {
+    [ "$(cat "$OUT/settings/window.txt" 2>/dev/null)" = "360 600" ] ||
+        fail "the window size was not kept: '$(cat "$OUT/settings/window.txt" 2>/dev/null)'"
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$PROGRAM" \
+        --resources "$RESOURCES" --settings "$OUT/settings/settings.xml" \
+        --status "$OUT/status.json" >>"$OUT/game.log" 2>&1 &
+    GAME=$!
+    WID=
+    wait_for "the window again" 'WID=$(xdotool search --name "^Velkarion$" 2>/dev/null | head -1); [ -n "$WID" ]'
+    local geometry
+    wait_for "the window's size" 'geometry=$(xdotool getwindowgeometry "$WID" 2>/dev/null | sed -n "s/.*Geometry: //p"); [ -n "$geometry" ]'
+    [ "$geometry" = "360x600" ] || fail "the window opened at $geometry, not 360x600"
+    kill -TERM "$GAME"
+    wait "$GAME"
+    GAME=
+}
+
+flow_menus() {
+    click 410 110               # sound off
+    wait_steps 10
+    click 410 110               # and on
+    wait_steps 10
+    click 70 50                 # help
+    wait_steps 40
+    shot help
+    click 240 100               # closed
+    wait_steps 20
+    until_then "plane selection" 'click 405 250' 'scene_is 7'   # boss mode
+    wait_steps 30
+    click 430 320               # the next plane, twice
+    wait_steps 20
+    click 430 320
+    wait_steps 20
+    shot planes
+    until_then "stage selection" 'click 350 60' 'scene_is 11'
+    wait_steps 30
+    shot stages
+    # Back, back; then stage mode and back.
+    until_then "plane selection" 'click 130 60' 'scene_is 7'
+    wait_steps 30
+    until_then "main menu" 'click 130 60' 'scene_is 0'
+    wait_steps 30
+    until_then "plane selection" 'click 240 250' 'scene_is 7'
+    wait_steps 30
+    until_then "main menu" 'click 130 60' 'scene_is 0'
+    wait_steps 30
+}
+
+flow_boss() {
+    to_battle 405
+    wait_for "the boss warning" 'has_tag 4000'
+    shot warning
+    for round in 1 2 3; do
+        hold Right 25
+        hold Up 10
+        hold Left 50
+        hold Down 10
+        hold Right 25
+        xdotool key q
+        wait_steps 200          # the special attack runs its course
+        xdotool key e
+    done
+    wait_steps 30
+    shot boss
+}
+
+# The boss flow plays as a player who has had the lessons: its special attack and shield work,
+# and the recording must carry these settings into its replay.
+if [ "$FLOW" = boss ]; then
+    mkdir -p "$OUT/settings"
+    cat >"$OUT/settings/settings.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8" ?>
+<settings>
+  <bool key="have_teach" value="false" />
+  <int key="step_teach" value="4" />
+  <int key="diamond_count" value="1234" />
+</settings>
+XML
+fi
+
+# Under the sanitizers the X client libraries (D-Bus, Mesa's JIT) keep memory to the end:
+# leak checking is off for the windowed game (the other tests check ours); the address and
+# undefined-behaviour checks stay on.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$PROGRAM" --resources "$RESOURCES" \
+    --settings "$OUT/settings/settings.xml" --seed 2024 --window 480x800 \
+    --status "$OUT/status.json" --record "$OUT/record.txt" >"$OUT/game.log" 2>&1 &
+GAME=$!
+
+WID=
+wait_for "the window" 'WID=$(xdotool search --name "^Velkarion$" 2>/dev/null | head -1); [ -n "$WID" ]'
+# Keys go to the window under the pointer (no window manager here).
+xdotool mousemove --window "$WID" 240 400
+
+wait_for "the main menu" 'scene_is 0'
+wait_steps 60
+shot menu
+case "$FLOW" in
+    battle) flow_battle ;;
+    menus) flow_menus ;;
+    boss) flow_boss ;;
+    *) fail "no flow called $FLOW" ;;
+esac
+
+kill -TERM "$GAME"             # the window closes: the recording ends with its hash
+wait "$GAME"
+rc=$?
+GAME=
+[ $rc -eq 0 ] || fail "the game ended with status $rc (see game.log)"
+grep -q '^hash ' "$OUT/record.txt" || fail "the recording has no closing hash"
+[ "$FLOW" = battle ] && check_window_kept
+echo "real window: the $FLOW flow went through"

@@ -1,0 +1,51 @@
+// The desktop host in a real X window (Xvfb, SDL_AUDIODRIVER=dummy), driven by real X input
+// events: from launch through the menus into a battle, steered, paused with P and resumed, the
+// window made smaller (and opened at that size again by the next start).
+// The screenshots stay in the build folder (real-window/*.png); the input the window recorded
+// must replay in the headless driver to the states the window had. Skipped where xvfb-run,
+// xdotool or ImageMagick's import is missing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "program_run.h"
+#include "support/TempDir.h"
+
+namespace {
+
+bool onPath(const std::string& tool) {
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(RealWindow, LaunchIntoABattlePauseAndResumeByXInput) {
+    for (const char* tool : {"xvfb-run", "xdotool", "import"})
+        if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    const std::string out = std::string(VELK_BINARY_DIR) + "/real-window";
+    const std::string command = std::string("xvfb-run -a -s '-screen 0 800x900x24' '") +
+                                VELK_SOURCE_DIR + "/tests/hosts/real_window.sh' '" +
+                                VELK_BINARY_DIR + "/velkarion' '" + VELK_RESOURCES_DIR + "' '" +
+                                out + "' battle 2>&1";
+    testsupport::ProgramOutcome run = testsupport::runCommand(command);
+    std::string said;
+    for (const auto& l : run.lines) said += l + "\n";
+    ASSERT_EQ(run.status, 0) << said << "(see " << out << "/game.log and failed.png)";
+
+    for (const char* shot : {"menu", "battle", "paused", "resumed", "resized"}) {
+        std::string png = out + "/" + shot + ".png";
+        ASSERT_TRUE(std::filesystem::exists(png)) << png;
+        EXPECT_EQ(testsupport::readFile(png).compare(1, 3, "PNG"), 0) << png;
+    }
+
+    testsupport::TempDir dir;
+    testsupport::ProgramOutcome replayed = testsupport::replay(out + "/record.txt", dir.path());
+    ASSERT_GT(replayed.lines.size(), 1u) << "the battle takes more than a second";
+    for (const auto& line : replayed.lines)
+        EXPECT_EQ(nlohmann::json::parse(line).value("match", false), true) << line;
+    EXPECT_EQ(replayed.status, 0);
+}
+
+}  // namespace

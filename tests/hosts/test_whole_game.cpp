@@ -1,0 +1,312 @@
+// The whole game as a player meets it, in-process through the headless driver: touches at the
+// places the screens put their buttons, from the start-up loading to a won first stage with its
+// two lessons, the upgrade it pays for, the next stage unlocked and won without lessons, and
+// boss mode up to a boss fight with the pause menu's way home.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/constants/Config.h"
+#include "game/gameplay/GamePlayerLayer.h"
+#include "game/screens/GameOverLayer.h"
+#include "game/screens/PassLayer.h"
+#include "game/test_frontend_fixture.h"
+#include "game/weaponbox/WeaponBox.h"
+#include "hosts/headless/Autopilot.h"
+#include "scene2d/nodes/LabelAtlas.h"
+#include "scene2d/nodes/Menu.h"
+
+namespace {
+
+using nlohmann::json;
+using Battle = GamePlayerLayer;
+
+// Longest battle waited for, in frames.
+constexpr int kMaxBattleFrames = 60 * 60 * 5;
+
+// The first node tagged `tag` in a dumped tree, depth first (null when none).
+const json* findTag(const json& node, int tag) {
+    for (const json& child : node["children"]) {
+        if (child["tag"] == tag) return &child;
+        if (const json* found = findTag(child, tag)) return found;
+    }
+    return nullptr;
+}
+
+class WholeGame : public FrontendFixture {
+protected:
+    static Battle* battle() { return headless::Autopilot::findBattle(); }
+
+    // Taps, then runs until the screen has changed to `scene` and settled.
+    void tapTo(float x, float y, int scene) {
+        tap(x, y);
+        for (int i = 0; i < 180 && currentScene() != scene; ++i) frames(1);
+        ASSERT_EQ(currentScene(), scene) << "after the tap at " << x << ", " << y;
+        settle();
+    }
+    // Main menu -> mode -> plane `plane` by the right arrow -> stage selection.
+    void toStageSelection(float modeX, int plane) {
+        tapTo(modeX, 250, SCENE_CHOOSE);
+        for (int i = 0; i < plane; ++i) tap(430, 320);
+        tapTo(350, 60, SCENE_PASS);
+        EXPECT_EQ(store().getInt("playerid", -1), plane);
+    }
+    // Stage selection's start -> battle loading -> the battle, set up.
+    void startSelectedStage() {
+        tapTo(350, 60, SCENE_LOADING);
+        for (int i = 0; i < 600 && !battle(); ++i) frames(1);
+        ASSERT_NE(battle(), nullptr) << "the battle loading leads to the battle";
+        EXPECT_EQ(currentScene(), SCENE_GAME);
+    }
+    // The battle's dump through the driver.
+    json dumpBattle() {
+        feed("dump");
+        const json scene = json::parse(driver.answers().back())["dump"];
+        const json* layer = nullptr;
+        for (const json& child : scene["children"])
+            if (child["class"] == "GamePlayerLayer") layer = &child;
+        return layer ? *layer : json::object();
+    }
+
+    // What a lesson looked like when it came up.
+    struct Lesson {
+        int trigger = -1;
+        bool veil = false, arrow = false;
+        std::string label;
+        int tapsBefore = 0, tapsAfter = 0;  // the autopilot's taps when it came and went
+        bool closedByItsButton = false;
+    };
+    struct Outcome {
+        Lesson shield, special;
+        int frames = 0;
+    };
+
+    // Plays the running battle under the autopilot until its result layer is up, noting the
+    // lessons on the way (a lesson view is looked at the step it appears, before any tap).
+    Outcome playBattle() {
+        Outcome out;
+        feed("autopilot on");
+        auto look = [&](int veilTag, Lesson& lesson) {
+            if (lesson.trigger >= 0 || !battle()->getChildByTag(veilTag)) return;
+            lesson.trigger = battle()->getTriggerNum();
+            const json view = dumpBattle();
+            lesson.veil = findTag(view, veilTag) != nullptr;
+            lesson.arrow = findTag(view, veilTag + 1) != nullptr;
+            if (const json* label = findTag(view, veilTag + 2))
+                lesson.label = label->value("text", "");
+            lesson.tapsBefore = driver.autopilot().stats().taps;
+            const int skills = Config::sharedConfig()->getSkillCount();
+            const int shields = Config::sharedConfig()->getSafeCount();
+            for (int i = 0; i < 10 && battle()->getChildByTag(veilTag); ++i) frames(1);
+            lesson.tapsAfter = driver.autopilot().stats().taps;
+            lesson.closedByItsButton =
+                !battle()->getChildByTag(veilTag) &&
+                (veilTag == Battle::kTagSafeTeachVeil
+                     ? Config::sharedConfig()->getSafeCount() == shields - 1
+                     : battle()->getBishaRunning() != 0 || battle()->getSkillPending() ||
+                           Config::sharedConfig()->getSkillCount() == skills - 1);
+        };
+        while (out.frames < kMaxBattleFrames && battle() &&
+               !battle()->getChildByTag(Battle::kTagResult)) {
+            look(Battle::kTagSafeTeachVeil, out.shield);
+            look(Battle::kTagBishaTeachVeil, out.special);
+            frames(1);
+            ++out.frames;
+        }
+        return out;
+    }
+
+    // The banner of a won battle, then the result scene's victory form.
+    GameOverLayer* winToResult() {
+        Battle* fight = battle();
+        EXPECT_NE(fight, nullptr);
+        if (!fight) return nullptr;
+        s2d::Node* banner = fight->getChildByTag(Battle::kTagResult);
+        EXPECT_NE(banner, nullptr) << "the battle did not end";
+        if (!banner) return nullptr;
+        EXPECT_STREQ(banner->className(), "GameSuccessLayer");
+        feed("autopilot off");
+        for (int i = 0; i < 200 && currentScene() != SCENE_GAME_OVER; ++i) frames(1);
+        EXPECT_EQ(currentScene(), SCENE_GAME_OVER);
+        settle();
+        return layer<GameOverLayer>();
+    }
+
+    // Taps the centre of item `index` of `menu`.
+    void tapItem(s2d::Menu* menu, int index) {
+        ASSERT_NE(menu, nullptr);
+        ASSERT_LT(static_cast<std::size_t>(index), menu->getChildren().size());
+        tapNode(menu->getChildren()[static_cast<std::size_t>(index)]);
+    }
+};
+
+TEST_F(WholeGame, FirstStagesOfAFirstTimePlayer) {
+    launchToMainMenu();
+
+    // The back key asks the host; "no" leaves the menu and the stored progress as they were.
+    const std::map<std::string, std::string> before = store().values();
+    feed("host quit no");
+    feed("key back");
+    frames(2);
+    EXPECT_EQ(driver.host().questionsAsked, 1);
+    EXPECT_EQ(driver.host().questionsAnswered, 1);
+    EXPECT_EQ(currentScene(), SCENE_MAIN_MENU);
+    EXPECT_FALSE(s2d::Director::getInstance()->isEnded());
+    EXPECT_FALSE(s2d::Director::getInstance()->isPaused());
+    EXPECT_EQ(store().values(), before);
+
+    // Help opens over the menu, blocks it, and closes.
+    tap(70, 50);
+    frames(20);
+    auto helpShown = [&] {
+        for (s2d::Node* n : shownScene()->getChildren()[0]->getChildren())
+            if (std::string(n->className()) == "HelpLayer") return true;
+        return false;
+    };
+    ASSERT_TRUE(helpShown());
+    tap(240, 250);  // stage mode, under the help
+    frames(30);
+    EXPECT_EQ(currentScene(), SCENE_MAIN_MENU);
+    tap(240, 100);  // close
+    frames(2);
+    EXPECT_FALSE(helpShown());
+
+    // Stage 1: the player's first battle, with both lessons.
+    toStageSelection(240, 0);
+    startSelectedStage();
+    const int crystalsAtStart = store().getInt("diamond_count", -1);
+    const Outcome first = playBattle();
+    EXPECT_EQ(first.shield.trigger, 5);
+    EXPECT_TRUE(first.shield.veil && first.shield.arrow);
+    EXPECT_EQ(first.shield.label, "使用护盾!");
+    EXPECT_EQ(first.shield.tapsAfter, first.shield.tapsBefore + 1);
+    EXPECT_TRUE(first.shield.closedByItsButton) << "the shield button ended the lesson";
+    EXPECT_EQ(first.special.trigger, 8);
+    EXPECT_TRUE(first.special.veil && first.special.arrow);
+    EXPECT_EQ(first.special.label, "释放必杀！");
+    EXPECT_EQ(first.special.tapsAfter, first.special.tapsBefore + 1);
+    EXPECT_TRUE(first.special.closedByItsButton) << "the special-attack button ended it";
+    EXPECT_EQ(store().getInt("step_teach", -1), 4);
+    EXPECT_FALSE(store().getBool("have_teach", true));
+    EXPECT_TRUE(store().getBool("open_pass_1", false));
+
+    // Victory: banner, result; on a first victory only the upgrade button leads on.
+    GameOverLayer* result = winToResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->getIsTeach());
+    const int crystalsWon = store().getInt("diamond_count", -1) - crystalsAtStart;
+    EXPECT_GT(crystalsWon, 0);
+    tap(360, 80);  // continue: held back by the tutorial
+    frames(30);
+    EXPECT_EQ(currentScene(), SCENE_GAME_OVER);
+    tapTo(120, 80, SCENE_WEAPON_BOX);
+
+    // The weapon box's tutorial buys level 1 of the first attribute with the crystals held.
+    WeaponBox* box = layer<WeaponBox>();
+    ASSERT_NE(box, nullptr);
+    auto* price = dynamic_cast<s2d::LabelAtlas*>(box->getChildByTag(WeaponBox::kPriceLabelTag));
+    ASSERT_NE(price, nullptr);
+    const int cost = std::stoi(price->getString());
+    const int crystals = store().getInt("diamond_count", -1);
+    ASSERT_GE(crystals, cost);
+    tapItem(box->getUpgradeMenu(), 0);
+    EXPECT_EQ(store().getInt("skill_update_0", -1), 1);
+    EXPECT_EQ(store().getInt("diamond_count", -1), crystals - cost);
+    tapTo(70, 750, SCENE_MAIN_MENU);
+    EXPECT_EQ(store().getInt("weapon_teach", -1), 2);
+
+    // Stage selection now opens on stage 2, unlocked; stage 1 is played again, without
+    // lessons, and after this victory continue leads back to stage 2.
+    for (int round = 0; round < 2; ++round) {
+        toStageSelection(240, 0);
+        PassLayer* pass = layer<PassLayer>();
+        ASSERT_NE(pass, nullptr);
+        EXPECT_EQ(pass->getPassIndex(), 1) << round;
+        s2d::Node* ring = pass->getChildByTag(PassLayer::kTagRing);
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(ring->isVisible()) << "the ring marks an open stage";
+        if (round == 1) break;
+        tap(50, 300);  // back to stage 1
+        EXPECT_EQ(pass->getPassIndex(), 0);
+        startSelectedStage();
+        EXPECT_EQ(battle()->getPassId(), 1);
+        const Outcome again = playBattle();
+        EXPECT_EQ(again.shield.trigger, -1) << "no lesson in a later stage";
+        EXPECT_EQ(again.special.trigger, -1);
+        result = winToResult();
+        ASSERT_NE(result, nullptr);
+        EXPECT_FALSE(result->getIsTeach());
+        tapTo(360, 80, SCENE_PASS);
+        pass = layer<PassLayer>();
+        ASSERT_NE(pass, nullptr);
+        EXPECT_EQ(pass->getPassIndex(), 1) << "continue: stage 2 selected";
+        EXPECT_TRUE(pass->getChildByTag(PassLayer::kTagRing)->isVisible());
+        tapTo(130, 60, SCENE_CHOOSE);  // back, back: the main menu
+        tapTo(130, 60, SCENE_MAIN_MENU);
+    }
+}
+
+TEST_F(WholeGame, BossModePauseAndTheWayHome) {
+    launchToMainMenu();
+    feed("set have_teach false");
+    feed("set step_teach 4");
+    toStageSelection(405, 2);
+    EXPECT_EQ(store().getInt("game_style", -1), 1);
+    startSelectedStage();
+    feed("autopilot on");
+    for (int i = 0; i < 60 * 60 && !battle()->isBossPresent(); ++i) frames(1);
+    ASSERT_TRUE(battle()->isBossPresent()) << "boss mode reaches a boss fight";
+    EXPECT_EQ(battle()->getPlayerId(), 2);
+    feed("autopilot off");
+
+    // The back key in battle asks the host; "no" lets the battle go on.
+    const int asked = driver.host().questionsAsked;
+    const float elapsed = static_cast<float>(battle()->getElapsedSeconds());
+    feed("key back");
+    frames(120);
+    EXPECT_EQ(driver.host().questionsAsked, asked + 1);
+    EXPECT_EQ(currentScene(), SCENE_GAME);
+    EXPECT_GT(static_cast<float>(battle()->getElapsedSeconds()), elapsed);
+
+    // Pause, sound off, continue: 3-2-1 and the stage moves again exactly 3 s later.
+    s2d::Node* hud = battle()->getChildByTag(Battle::kTagHud);
+    ASSERT_NE(hud, nullptr);
+    tap(470, 790);
+    ASSERT_NE(hud->getChildByTag(Battle::kTagHudPause), nullptr);
+    tap(240, 410);
+    EXPECT_FALSE(store().getBool("audio_on", true));
+    EXPECT_FALSE(store().getBool("effect_on", true));
+    const float frozenY = battle()->getBackground().getScrollY();
+    tap(240, 510);  // continue (its step is the first of the count-down)
+    EXPECT_EQ(hud->getChildByTag(Battle::kTagHudPause), nullptr);
+    frames(178);
+    EXPECT_EQ(battle()->getBackground().getScrollY(), frozenY) << "still counting down";
+    auto counting = [&] {
+        for (s2d::Node* n : hud->getChildren())
+            if (std::string(n->className()) == "TimerLayer") return true;
+        return false;
+    };
+    EXPECT_TRUE(counting());
+    frames(1);
+    EXPECT_FALSE(counting()) << "the 180th step ends the count-down and resumes the stage";
+    frames(1);
+    EXPECT_NE(battle()->getBackground().getScrollY(), frozenY) << "moving again";
+
+    // The pause menu's main-menu question: cancel keeps the pause, confirm goes home.
+    tap(470, 790);
+    s2d::Node* menu = hud->getChildByTag(Battle::kTagHudPause);
+    ASSERT_NE(menu, nullptr);
+    tap(240, 310);
+    ASSERT_NE(menu->getChildByTag(3000), nullptr) << "the question is asked";
+    frames(30);
+    tap(140, 250);  // cancel
+    EXPECT_EQ(menu->getChildByTag(3000), nullptr);
+    EXPECT_EQ(currentScene(), SCENE_GAME);
+    tap(240, 310);
+    frames(30);
+    tapTo(340, 250, SCENE_MAIN_MENU);
+}
+
+}  // namespace
