@@ -113,6 +113,9 @@ void BM_DesktopFrame(benchmark::State& state, int stage) {
     state.counters["max_ms"] =
         frameMs.empty() ? 0 : *std::max_element(frameMs.begin(), frameMs.end());
     state.counters["fps_at_p99"] = p99 > 0 ? 1000 / p99 : 0;
+    // Frames that took longer than one and a half frame periods: a display refresh missed.
+    state.counters["missed"] = static_cast<double>(
+        std::count_if(frameMs.begin(), frameMs.end(), [](double ms) { return ms > 25.0; }));
     state.counters["work_p50_ms"] = percentile(workMs, 0.50);
     state.counters["work_p99_ms"] = percentile(workMs, 0.99);
 }

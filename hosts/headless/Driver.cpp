@@ -1,8 +1,6 @@
 #include "hosts/headless/Driver.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <istream>
@@ -12,6 +10,7 @@
 #include "Classes/game/constants/Config.h"
 #include "Classes/game/gameplay/GamePlayerLayer.h"
 #include "Classes/platform/HostBridge.h"
+#include "hosts/headless/ParseInt.h"
 #include "hosts/headless/SettingValue.h"
 #include "scene2d/core/Geometry.h"
 #include "scene2d/core/Random.h"
@@ -51,16 +50,6 @@ bool parseCount(const std::string& s, uint64_t& out) {
         v = v * 10 + static_cast<uint64_t>(c - '0');
     }
     out = v;
-    return true;
-}
-
-bool parseInt(const std::string& s, int& out) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
-    out = static_cast<int>(v);
     return true;
 }
 
@@ -463,6 +452,15 @@ void Driver::cmdBattle(const std::vector<std::string>& args) {
                     GameManager::sharedGameManager()->getCurrentScene() == SCENE_UI_LOADING;
          ++i)
         advance(1);
+    // Leaving a battle empties them too: a battle requested straight from a battle would lose
+    // the animations its loading brings when the old one goes. Leave through the main menu.
+    if (Autopilot::findBattle()) {
+        GameManager::sharedGameManager()->runSceneWithID(SCENE_MAIN_MENU);
+        for (int i = 0; i < kStartUpLoadingFrames && !s2d::Director::getInstance()->isEnded() &&
+                        Autopilot::findBattle();
+             ++i)
+            advance(1);
+    }
     if (s2d::Director::getInstance()->isEnded()) return;
     // What plane and stage selection leave behind, then the battle loading scene as the
     // stage selection's start button requests it.

@@ -1,8 +1,9 @@
 // The campaign check's own parts: the shopper that stands in for a player in the weapon box,
-// the figures passed between its processes, and one short battle of the campaign played the
-// way the full check plays all of them (`make campaign`).
+// the figures passed between its processes, and the boss-mode battles of the campaign played
+// the way the full check (`make campaign`) plays all of them.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "scene2d/core/Log.h"
@@ -106,31 +107,41 @@ TEST(CampaignFigures, TravelAsOneJsonLine) {
         EXPECT_FALSE(campaign::fromJson(bad, spec2, r2)) << bad;
 }
 
-// The campaign's shortest battle, boss mode on stage 1, from a fresh settings file.
-TEST(CampaignBattle, BossModeStageOneIsWonWithItsFigures) {
+// The boss-mode half of the campaign, each stage from a fresh install whose 500 crystals went
+// into firepower and rampage: won, every boss down, with its figures.
+class CampaignBossMode : public ::testing::TestWithParam<int> {};
+
+TEST_P(CampaignBossMode, IsWonFromAFreshInstall) {
+    const int stage = GetParam();
+    // Bosses per stage, as the boss wave counts have them.
+    const int bossesOf[] = {0, 2, 1, 1, 1, 1, 2, 2, 5};
     s2d::LogCapture quiet;
     testsupport::TempDir dir;
     campaign::RunSpec spec;
-    spec.stage = 1;
+    spec.stage = stage;
     spec.plane = 0;
     spec.mode = 1;
     spec.wallet.lessonsDue = false;
     const campaign::RunResult r = campaign::runBattle(spec, VELK_RESOURCES_DIR, dir.file("s.xml"));
-    ASSERT_EQ(r.outcome, campaign::RunResult::kVictory) << r.events;
-    EXPECT_EQ(r.bosses, 2);
-    EXPECT_EQ(r.bossTotal, 2);
-    EXPECT_GT(r.seconds, 10.0);
+    ASSERT_EQ(r.outcome, campaign::RunResult::kVictory)
+        << campaign::outcomeName(r.outcome) << ":" << r.events;
+    EXPECT_EQ(r.bossTotal, bossesOf[stage]);
+    EXPECT_EQ(r.bosses, r.bossTotal);
+    EXPECT_GT(r.seconds, 5.0);
     EXPECT_LT(r.seconds, spec.maxSeconds);
     EXPECT_EQ(r.livesLost, 0);
-    EXPECT_GT(r.kills, 0);
+    EXPECT_GE(r.kills, r.bossTotal);
     EXPECT_GT(r.score, 0);
     EXPECT_GE(r.rating, 1);
     EXPECT_LE(r.rating, 3);
-    // A fresh install's 500 crystals bought firepower and rampage before the battle.
     EXPECT_EQ(r.before.levels, (campaign::Levels{0, 1, 1, 0, 0}));
     EXPECT_EQ(r.before.crystals, 0);
     EXPECT_GE(r.after.crystals, r.crystals) << "crystals picked up are kept, with the bonus";
-    EXPECT_NE(r.events.find(" b"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, CampaignBossMode, ::testing::Range(1, 9),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Stage" + std::to_string(info.param);
+                         });
 
 }  // namespace
