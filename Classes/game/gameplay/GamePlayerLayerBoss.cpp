@@ -135,13 +135,15 @@ void GamePlayerLayer::updateBossState() {
                          "boss " + std::to_string(boss->getID()) + ": no \"" + kTransformMovement +
                              "\" movement; it transforms without it");
         s2d::RefPtr<Enemy> transforming = boss;
-        runAfter(animated ? kTransformLimitSeconds : kTransformSeconds, [this, transforming] {
-            if (boss != transforming.get() || boss->getShoot()) return;
-            s2d::logOnce("boss transform stuck " + std::to_string(boss->getID()),
-                         "boss " + std::to_string(boss->getID()) +
-                             ": the transformation did not end; ended by the time limit");
-            boss->finishTransform();
-        });
+        runAfter(
+            animated ? kTransformLimitSeconds : kTransformSeconds, [this, transforming, animated] {
+                if (boss != transforming.get() || boss->getShoot()) return;
+                if (animated)
+                    s2d::logOnce("boss transform stuck " + std::to_string(boss->getID()),
+                                 "boss " + std::to_string(boss->getID()) +
+                                     ": the transformation did not end; ended by the time limit");
+                boss->finishTransform();
+            });
     }
 }
 
