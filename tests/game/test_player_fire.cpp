@@ -52,6 +52,15 @@ std::vector<Shot> fan(int record, AttackKind attack, std::initializer_list<float
     return shots;
 }
 
+// Shots of one record from the four front guns at (-40, -50), (-15, -30), (15, -30) and
+// (40, -50), left to right, at the given angles.
+std::vector<Shot> fourGuns(int record, AttackKind attack, const float (&angles)[4]) {
+    const float dx[] = {-40, -15, 15, 40}, dy[] = {-50, -30, -30, -50};
+    std::vector<Shot> shots;
+    for (int i = 0; i < 4; ++i) shots.push_back({record, attack, angles[i], dx[i], dy[i]});
+    return shots;
+}
+
 // The shots of several sections, in firing order.
 std::vector<Shot> join(std::initializer_list<std::vector<Shot>> sections) {
     std::vector<Shot> shots;
@@ -113,21 +122,10 @@ TEST_F(PlayerFireTest, EveryPlaneAtEveryWeaponState) {
          2,
          join({{{4, Bonus, 90, -15, -30}, {4, Bonus, 90, 15, -30}}, fan(3, Plain, {70, 110})}),
          {}},
-        {0,
-         3,
-         join({{{5, Bonus, 90, -40, -50},
-                {5, Bonus, 90, -15, -30},
-                {5, Bonus, 90, 15, -30},
-                {5, Bonus, 90, 40, -50}},
-               fan(3, Plain, {70, 110, 50, 130})}),
-         {}},
+        {0, 3, join({fourGuns(5, Bonus, {90, 90, 90, 90}), fan(3, Plain, {70, 110, 50, 130})}), {}},
         {0,
          4,
-         join({{{5, Bonus, 100, -40, -50},
-                {5, Bonus, 100, -15, -30},
-                {5, Bonus, 80, 15, -30},
-                {5, Bonus, 80, 40, -50}},
-               fan(2, Plain, {90}),
+         join({fourGuns(5, Bonus, {100, 100, 80, 80}), fan(2, Plain, {90}),
                fan(3, Plain, {70, 110, 50, 130, 10, 170})}),
          {350}},
         {1, 1, fan(0, Bonus, {60, 90, 120}), {}},
@@ -166,25 +164,13 @@ TEST_F(PlayerFireTest, EveryPlaneAtEveryWeaponState) {
          {351}},
         {3,
          3,
-         join({{{0, Bonus, 90, -40, -50},
-                {0, Bonus, 90, -15, -30},
-                {0, Bonus, 90, 15, -30},
-                {0, Bonus, 90, 40, -50}},
-               fan(2, Plain, {90}),
-               fan(3, Plain, {60, 120}),
+         join({fourGuns(0, Bonus, {90, 90, 90, 90}), fan(2, Plain, {90}), fan(3, Plain, {60, 120}),
                fan(4, Plain, {-70, 250})}),
          {352}},
         {3,
          4,
-         join({{{0, Bonus, 100, -40, -50},
-                {0, Bonus, 95, -15, -30},
-                {0, Bonus, 85, 15, -30},
-                {0, Bonus, 80, 40, -50}},
-               fan(2, Plain, {90}),
-               fan(3, Plain, {60, 120}),
-               fan(4, Plain, {-70, 250}),
-               fan(6, Plain, {60, 120}),
-               fan(7, Plain, {-70, 250})}),
+         join({fourGuns(0, Bonus, {100, 95, 85, 80}), fan(2, Plain, {90}), fan(3, Plain, {60, 120}),
+               fan(4, Plain, {-70, 250}), fan(6, Plain, {60, 120}), fan(7, Plain, {-70, 250})}),
          {353}},
     };
     for (const Case& c : cases) {
