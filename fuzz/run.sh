@@ -25,7 +25,7 @@ seed() {  # seed NAME FILE...: copy the files into the target's corpus once
     [ -f "$f" ] && cp -n "$f" "$dir/$(echo "${f#$res/}" | tr '/' '_')"
   done
 }
-seed attributes "$res"/scripts/attribute_conf.d
+seed attributes "$res"/scripts/attribute_conf.d "$src"/fuzz/seeds/attributes*.d
 seed enemy "$res"/scripts/enemy.d
 seed wave $(for f in "$res"/scripts/trigger*.d; do echo "$f"; done)
 seed bullets "$res"/scripts/enemy_bs.d "$res"/scripts/player_bs_*.d

@@ -35,10 +35,22 @@ Rect ProgressTimer::barRegion() const {
                     (1.0f - changeRate_.y + alpha * changeRate_.y) * 0.5f);
     Vec2 lo = midpoint_ - half, hi = midpoint_ + half;
     // Keep the region inside the sprite, sliding it away from the edge it would cross.
-    if (lo.x < 0) { hi.x -= lo.x; lo.x = 0; }
-    if (lo.y < 0) { hi.y -= lo.y; lo.y = 0; }
-    if (hi.x > 1) { lo.x -= hi.x - 1; hi.x = 1; }
-    if (hi.y > 1) { lo.y -= hi.y - 1; hi.y = 1; }
+    if (lo.x < 0) {
+        hi.x -= lo.x;
+        lo.x = 0;
+    }
+    if (lo.y < 0) {
+        hi.y -= lo.y;
+        lo.y = 0;
+    }
+    if (hi.x > 1) {
+        lo.x -= hi.x - 1;
+        hi.x = 1;
+    }
+    if (hi.y > 1) {
+        lo.y -= hi.y - 1;
+        hi.y = 1;
+    }
     lo.x = std::max(lo.x, 0.0f);
     lo.y = std::max(lo.y, 0.0f);
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
@@ -65,28 +77,20 @@ Vec2 edgePoint(const Vec2& m, float angle) {
 }
 }  // namespace
 
-void ProgressTimer::draw(RenderContext& ctx, const AffineTransform& nodeToWorld,
-                         uint8_t opacity) {
+void ProgressTimer::draw(RenderContext& ctx, const AffineTransform& nodeToWorld, uint8_t opacity) {
     Texture2D* tex = sprite_ ? sprite_->getTexture() : nullptr;
     if (!tex || percentage_ <= 0 || !ctx.renderer) return;
-    const QuadUV uv = quadUVForRect(tex->getContentSize(), sprite_->getTextureRect(),
-                                    sprite_->isTextureRectRotated(), sprite_->isFlipX(),
-                                    sprite_->isFlipY());
+    const QuadUV uv =
+        quadUVForRect(tex->getContentSize(), sprite_->getTextureRect(),
+                      sprite_->isTextureRectRotated(), sprite_->isFlipX(), sprite_->isFlipY());
     const Size size = contentSize_;
     const Color3B tint = sprite_->getColor();
     const Color4B color(static_cast<uint8_t>(tint.r * color_.r / 255),
                         static_cast<uint8_t>(tint.g * color_.g / 255),
                         static_cast<uint8_t>(tint.b * color_.b / 255), opacity);
     auto vertex = [&](float fx, float fy) {
-        Vertex v;
-        const Vec2 p = nodeToWorld.apply({fx * size.width, fy * size.height});
-        const Vec2 t = uvAt(uv, fx, fy);
-        v.x = p.x;
-        v.y = p.y;
-        v.u = t.x;
-        v.v = t.y;
-        v.color = color;
-        return v;
+        return makeVertex(nodeToWorld.apply({fx * size.width, fy * size.height}), uvAt(uv, fx, fy),
+                          color);
     };
     const BlendMode blend = sprite_->getBlendMode();
     if (type_ == ProgressType::Bar) {

@@ -48,15 +48,7 @@ void drawQuad(RenderContext& ctx, TextureId texture, const AffineTransform& m, c
     Vec2 br = m.apply(Vec2(local.getMaxX(), local.getMinY()));
     Vec2 tl = m.apply(Vec2(local.getMinX(), local.getMaxY()));
     Vec2 tr = m.apply(Vec2(local.getMaxX(), local.getMaxY()));
-    auto vertex = [&color](const Vec2& p, const Vec2& t) {
-        Vertex v;
-        v.x = p.x;
-        v.y = p.y;
-        v.u = t.x;
-        v.v = t.y;
-        v.color = color;
-        return v;
-    };
+    auto vertex = [&color](const Vec2& p, const Vec2& t) { return makeVertex(p, t, color); };
     const Vertex quad[6] = {vertex(bl, uv.bottomLeft),  vertex(br, uv.bottomRight),
                             vertex(tl, uv.topLeft),     vertex(tl, uv.topLeft),
                             vertex(br, uv.bottomRight), vertex(tr, uv.topRight)};

@@ -29,6 +29,17 @@ void drawQuad(RenderContext& ctx, TextureId texture, const AffineTransform& node
               const Rect& local, const QuadUV& uv, const Color4B& color,
               BlendMode blend = BlendMode::Alpha);
 
+// A vertex at world point `p` with texture coordinate `t`.
+inline Vertex makeVertex(const Vec2& p, const Vec2& t, const Color4B& color) {
+    Vertex v;
+    v.x = p.x;
+    v.y = p.y;
+    v.u = t.x;
+    v.v = t.y;
+    v.color = color;
+    return v;
+}
+
 // Colour with the node's displayed opacity as alpha.
 inline Color4B colorWithOpacity(const Color3B& c, uint8_t opacity) {
     return {c.r, c.g, c.b, opacity};

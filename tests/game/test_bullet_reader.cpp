@@ -2,19 +2,15 @@
 // the slots (enemies) or definition numbers (planes) when a definition is missing.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/gameplay/BulletReader.h"
 #include "scene2d/core/Log.h"
+#include "support/TempDir.h"
 
 namespace {
 std::string fixture() {
-    std::ifstream f(VELK_SOURCE_DIR "/tests/game/fixtures/bullet_rules.d", std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
+    return testsupport::readFile(VELK_SOURCE_DIR "/tests/game/fixtures/bullet_rules.d");
 }
 }  // namespace
 

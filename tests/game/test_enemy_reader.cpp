@@ -3,23 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/gameplay/EnemyReader.h"
 #include "game/gameplay/LeadingNumber.h"
 #include "scene2d/core/Log.h"
+#include "support/TempDir.h"
 
 namespace {
-std::string readText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 std::string fixture() {
-    return readText(VELK_SOURCE_DIR "/tests/game/fixtures/enemy_rules.d");
+    return testsupport::readFile(VELK_SOURCE_DIR "/tests/game/fixtures/enemy_rules.d");
 }
 }  // namespace
 
@@ -142,7 +135,7 @@ TEST(EnemyReader, CachedParseMatchesThePerEnemyRuleOnTheFixture) {
 }
 
 TEST(EnemyReader, CachedParseMatchesThePerEnemyRuleOnTheShippedFile) {
-    const std::string text = readText(VELK_SOURCE_DIR "/Resources/scripts/enemy.d");
+    const std::string text = testsupport::readFile(VELK_SOURCE_DIR "/Resources/scripts/enemy.d");
     ASSERT_FALSE(text.empty());
     EnemyReader reader;
     ASSERT_TRUE(reader.parse(text));

@@ -45,6 +45,42 @@ std::string describe(const Shot& s) {
     return o.str();
 }
 
+// Shots of one record from the plane's centre, one at each of `angles`.
+std::vector<Shot> fan(int record, AttackKind attack, std::initializer_list<float> angles) {
+    std::vector<Shot> shots;
+    for (float a : angles) shots.push_back({record, attack, a, 0, 0});
+    return shots;
+}
+
+// Shots of one record from the four front guns at (-40, -50), (-15, -30), (15, -30) and
+// (40, -50), left to right, at the given angles.
+std::vector<Shot> fourGuns(int record, AttackKind attack, const float (&angles)[4]) {
+    const float dx[] = {-40, -15, 15, 40}, dy[] = {-50, -30, -30, -50};
+    std::vector<Shot> shots;
+    for (int i = 0; i < 4; ++i) shots.push_back({record, attack, angles[i], dx[i], dy[i]});
+    return shots;
+}
+
+// The shots of several sections, in firing order.
+std::vector<Shot> join(std::initializer_list<std::vector<Shot>> sections) {
+    std::vector<Shot> shots;
+    for (const auto& s : sections) shots.insert(shots.end(), s.begin(), s.end());
+    return shots;
+}
+
+std::vector<std::string> describeAll(const std::vector<Shot>& shots) {
+    std::vector<std::string> out;
+    for (const Shot& s : shots) out.push_back(describe(s));
+    return out;
+}
+
+// The plane's laser tags: laserTags then laserTags2.
+std::vector<int> laserTagsOf(Player* p) {
+    std::vector<int> tags = p->getLaserTags();
+    tags.insert(tags.end(), p->getLaserTags2().begin(), p->getLaserTags2().end());
+    return tags;
+}
+
 class PlayerFireTest : public PlayerFixture {
 protected:
     void SetUp() override {
@@ -65,10 +101,9 @@ protected:
 
     void expectShots(const std::vector<Shot>& expected, const std::string& what) {
         std::vector<Bullet*> got = bulletsOn(stage_.get());
-        std::vector<std::string> g, e;
+        std::vector<std::string> g;
         for (Bullet* b : got) g.push_back(describe(b));
-        for (const Shot& s : expected) e.push_back(describe(s));
-        EXPECT_EQ(g, e) << what;
+        EXPECT_EQ(g, describeAll(expected)) << what;
         GlobalLists::List* list = config()->getGlobalLists().playBullets();
         EXPECT_EQ(list->size(), got.size()) << what;
     }
@@ -85,128 +120,57 @@ TEST_F(PlayerFireTest, EveryPlaneAtEveryWeaponState) {
         {0, 1, {{0, Bonus, 90, -15, -50}, {0, Bonus, 90, 15, -50}}, {}},
         {0,
          2,
-         {{4, Bonus, 90, -15, -30},
-          {4, Bonus, 90, 15, -30},
-          {3, Plain, 70, 0, 0},
-          {3, Plain, 110, 0, 0}},
+         join({{{4, Bonus, 90, -15, -30}, {4, Bonus, 90, 15, -30}}, fan(3, Plain, {70, 110})}),
          {}},
-        {0,
-         3,
-         {{5, Bonus, 90, -40, -50},
-          {5, Bonus, 90, -15, -30},
-          {5, Bonus, 90, 15, -30},
-          {5, Bonus, 90, 40, -50},
-          {3, Plain, 70, 0, 0},
-          {3, Plain, 110, 0, 0},
-          {3, Plain, 50, 0, 0},
-          {3, Plain, 130, 0, 0}},
-         {}},
+        {0, 3, join({fourGuns(5, Bonus, {90, 90, 90, 90}), fan(3, Plain, {70, 110, 50, 130})}), {}},
         {0,
          4,
-         {{5, Bonus, 100, -40, -50},
-          {5, Bonus, 100, -15, -30},
-          {5, Bonus, 80, 15, -30},
-          {5, Bonus, 80, 40, -50},
-          {2, Plain, 90, 0, 0},
-          {3, Plain, 70, 0, 0},
-          {3, Plain, 110, 0, 0},
-          {3, Plain, 50, 0, 0},
-          {3, Plain, 130, 0, 0},
-          {3, Plain, 10, 0, 0},
-          {3, Plain, 170, 0, 0}},
+         join({fourGuns(5, Bonus, {100, 100, 80, 80}), fan(2, Plain, {90}),
+               fan(3, Plain, {70, 110, 50, 130, 10, 170})}),
          {350}},
-        {1, 1, {{0, Bonus, 60, 0, 0}, {0, Bonus, 90, 0, 0}, {0, Bonus, 120, 0, 0}}, {}},
-        {1,
-         2,
-         {{4, Bonus, 60, 0, 0},
-          {4, Bonus, 90, 0, 0},
-          {4, Bonus, 120, 0, 0},
-          {7, Plain, -70, 0, 0},
-          {7, Plain, 250, 0, 0}},
-         {}},
+        {1, 1, fan(0, Bonus, {60, 90, 120}), {}},
+        {1, 2, join({fan(4, Bonus, {60, 90, 120}), fan(7, Plain, {-70, 250})}), {}},
         {1,
          3,
-         {{2, Plain, 60, 0, 0},
-          {2, Plain, 90, 0, 0},
-          {2, Plain, 120, 0, 0},
-          {3, Plain, -70, 0, 0},
-          {3, Plain, 250, 0, 0},
-          {4, Bonus, 60, 0, 0},
-          {4, Bonus, 90, 0, 0},
-          {4, Bonus, 120, 0, 0},
-          {7, Plain, -70, 0, 0},
-          {7, Plain, 250, 0, 0}},
+         join({fan(2, Plain, {60, 90, 120}), fan(3, Plain, {-70, 250}),
+               fan(4, Bonus, {60, 90, 120}), fan(7, Plain, {-70, 250})}),
          {}},
         {1,
          4,
-         {{2, Plain, 60, 0, 0},
-          {2, Plain, 120, 0, 0},
-          {3, Plain, -70, 0, 0},
-          {3, Plain, 250, 0, 0},
-          {4, Bonus, 60, 0, 0},
-          {4, Bonus, 120, 0, 0},
-          {5, Plain, 90, 0, 0},
-          {7, Plain, -70, 0, 0},
-          {7, Plain, 250, 0, 0}},
+         join({fan(2, Plain, {60, 120}), fan(3, Plain, {-70, 250}), fan(4, Bonus, {60, 120}),
+               fan(5, Plain, {90}), fan(7, Plain, {-70, 250})}),
          {350}},
-        {2, 1, {{0, Bonus, 90, 0, 0}}, {350}},
-        {2, 2, {{1, Bonus, 90, 0, 0}, {3, Plain, 70, 0, 0}, {3, Plain, 110, 0, 0}}, {351}},
-        {2,
-         3,
-         {{4, Bonus, 90, 0, 0},
-          {6, Plain, 70, 0, 0},
-          {6, Plain, 110, 0, 0},
-          {6, Plain, 50, 0, 0},
-          {6, Plain, 130, 0, 0}},
-         {360}},
+        {2, 1, fan(0, Bonus, {90}), {350}},
+        {2, 2, join({fan(1, Bonus, {90}), fan(3, Plain, {70, 110})}), {351}},
+        {2, 3, join({fan(4, Bonus, {90}), fan(6, Plain, {70, 110, 50, 130})}), {360}},
         {2,
          4,
-         {{6, Plain, 70, 0, 0},
-          {6, Plain, 110, 0, 0},
-          {6, Plain, 50, 0, 0},
-          {6, Plain, 130, 0, 0},
-          {7, Bonus, 90, -40, 0},
-          {7, Bonus, 90, 40, 0},
-          {7, Bonus, 90, -20, 10},
-          {7, Bonus, 90, 20, 10},
-          {7, Bonus, 90, 0, 20}},
+         join({fan(6, Plain, {70, 110, 50, 130}),
+               {{7, Bonus, 90, -40, 0},
+                {7, Bonus, 90, 40, 0},
+                {7, Bonus, 90, -20, 10},
+                {7, Bonus, 90, 20, 10},
+                {7, Bonus, 90, 0, 20}}}),
          {400, 401, 402, 403, 404}},
-        {3, 1, {{0, Bonus, 90, -30, -50}, {0, Bonus, 90, 30, -50}, {2, Plain, 90, 0, 0}}, {350}},
+        {3,
+         1,
+         join({{{0, Bonus, 90, -30, -50}, {0, Bonus, 90, 30, -50}}, fan(2, Plain, {90})}),
+         {350}},
         {3,
          2,
-         {{0, Bonus, 90, -30, -50},
-          {0, Bonus, 90, 30, -50},
-          {2, Plain, 90, 0, 0},
-          {3, Plain, 60, 0, 0},
-          {3, Plain, 120, 0, 0}},
+         join({{{0, Bonus, 90, -30, -50}, {0, Bonus, 90, 30, -50}},
+               fan(2, Plain, {90}),
+               fan(3, Plain, {60, 120})}),
          {351}},
         {3,
          3,
-         {{0, Bonus, 90, -40, -50},
-          {0, Bonus, 90, -15, -30},
-          {0, Bonus, 90, 15, -30},
-          {0, Bonus, 90, 40, -50},
-          {2, Plain, 90, 0, 0},
-          {3, Plain, 60, 0, 0},
-          {3, Plain, 120, 0, 0},
-          {4, Plain, -70, 0, 0},
-          {4, Plain, 250, 0, 0}},
+         join({fourGuns(0, Bonus, {90, 90, 90, 90}), fan(2, Plain, {90}), fan(3, Plain, {60, 120}),
+               fan(4, Plain, {-70, 250})}),
          {352}},
         {3,
          4,
-         {{0, Bonus, 100, -40, -50},
-          {0, Bonus, 95, -15, -30},
-          {0, Bonus, 85, 15, -30},
-          {0, Bonus, 80, 40, -50},
-          {2, Plain, 90, 0, 0},
-          {3, Plain, 60, 0, 0},
-          {3, Plain, 120, 0, 0},
-          {4, Plain, -70, 0, 0},
-          {4, Plain, 250, 0, 0},
-          {6, Plain, 60, 0, 0},
-          {6, Plain, 120, 0, 0},
-          {7, Plain, -70, 0, 0},
-          {7, Plain, 250, 0, 0}},
+         join({fourGuns(0, Bonus, {100, 95, 85, 80}), fan(2, Plain, {90}), fan(3, Plain, {60, 120}),
+               fan(4, Plain, {-70, 250}), fan(6, Plain, {60, 120}), fan(7, Plain, {-70, 250})}),
          {353}},
     };
     for (const Case& c : cases) {
@@ -218,9 +182,7 @@ TEST_F(PlayerFireTest, EveryPlaneAtEveryWeaponState) {
         ASSERT_EQ(p->getBulletState(), c.state) << what;
         p->shoot();
         expectShots(c.shots, what);
-        std::vector<int> tags = p->getLaserTags();
-        tags.insert(tags.end(), p->getLaserTags2().begin(), p->getLaserTags2().end());
-        EXPECT_EQ(tags, c.lasers) << what;
+        EXPECT_EQ(laserTagsOf(p), c.lasers) << what;
         for (int tag : c.lasers) EXPECT_NE(dynamic_cast<Laser*>(p->getChildByTag(tag)), nullptr);
     }
 }
@@ -308,15 +270,12 @@ TEST_F(PlayerFireTest, WingmanSections) {
                                     static_cast<float>(info.offsetY)});
             }
         // Only the wingman shots are compared: their attack carries the extra.
-        std::vector<std::string> g, e;
+        std::vector<std::string> g;
         for (Bullet* b : bulletsOn(stage_.get()))
             if (b->getPower() == 10 * (b->getBulletType().bullet_id + 1) + kSonExtra)
                 g.push_back(describe(b));
-        for (const Shot& s : expected) e.push_back(describe(s));
-        EXPECT_EQ(g, e) << what;
-        std::vector<int> tags = p->getLaserTags();
-        tags.insert(tags.end(), p->getLaserTags2().begin(), p->getLaserTags2().end());
-        EXPECT_EQ(tags, c.lasers) << what;
+        EXPECT_EQ(g, describeAll(expected)) << what;
+        EXPECT_EQ(laserTagsOf(p), c.lasers) << what;
         for (int t : c.lasers) {
             if (t == 353 && c.plane == 3) continue;
             Laser* l = dynamic_cast<Laser*>(p->getChildByTag(t));

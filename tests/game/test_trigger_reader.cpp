@@ -2,24 +2,17 @@
 // enemy records, missing and duplicate triggers, file names.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/gameplay/StageWaves.h"
 #include "game/gameplay/TriggerReader.h"
 #include "scene2d/core/Log.h"
+#include "support/TempDir.h"
 
 namespace {
-std::string readText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 std::string fixture() {
-    return readText(VELK_SOURCE_DIR "/tests/game/fixtures/waves_rules.d");
+    return testsupport::readFile(VELK_SOURCE_DIR "/tests/game/fixtures/waves_rules.d");
 }
 
 const char* const kEnemyDefs =

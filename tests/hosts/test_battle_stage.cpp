@@ -13,6 +13,7 @@
 #include "Classes/game/gameplay/GamePlayerLayer.h"
 #include "Classes/game/gameplay/GameScene.h"
 #include "Classes/game/sprites/Player.h"
+#include "game_options.h"
 #include "hosts/headless/Autopilot.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/HeadlessGame.h"
@@ -30,12 +31,6 @@ constexpr int kMaxBattleFrames = 60 * 60 * 5;
 
 class BattleStage : public ::testing::Test {
 protected:
-    headless::HeadlessOptions options() {
-        headless::HeadlessOptions o;
-        o.resources = VELK_RESOURCES_DIR;
-        o.settings = dir.file("settings.xml");
-        return o;
-    }
     // The battle layer of the running scene, or null.
     static GamePlayerLayer* battle() { return headless::Autopilot::findBattle(); }
     static int scene() { return GameManager::sharedGameManager()->getCurrentScene(); }
@@ -58,7 +53,7 @@ protected:
 };
 
 TEST_F(BattleStage, AutopilotWinsStageOneThroughTheLessons) {
-    headless::HeadlessGame game(options());
+    headless::HeadlessGame game(testsupport::gameOptions(dir));
     headless::Driver driver;
     startBattle(driver, {});  // a fresh install: both lessons are due
     driver.feed("autopilot on");
@@ -93,7 +88,7 @@ TEST_F(BattleStage, AutopilotWinsStageOneThroughTheLessons) {
 }
 
 TEST_F(BattleStage, WithoutTheAutopilotARammingPlaneFails) {
-    headless::HeadlessGame game(options());
+    headless::HeadlessGame game(testsupport::gameOptions(dir));
     headless::Driver driver;
     // Lessons done, no shield charges: the first contact is fatal.
     startBattle(driver, {"set have_teach false", "set step_teach 4", "set safe_count 0"});

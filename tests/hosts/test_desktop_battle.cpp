@@ -9,6 +9,7 @@
 
 #include "Classes/engine/GameManager.h"
 #include "Classes/game/gameplay/GamePlayerLayer.h"
+#include "game_options.h"
 #include "hosts/desktop/DesktopInput.h"
 #include "hosts/headless/Autopilot.h"
 #include "hosts/headless/Driver.h"
@@ -43,12 +44,6 @@ protected:
             [] { return GameManager::sharedGameManager()->getCurrentScene() == SCENE_GAME; });
     }
 
-    headless::HeadlessOptions options() {
-        headless::HeadlessOptions o;
-        o.resources = VELK_RESOURCES_DIR;
-        o.settings = dir_.file("settings.xml");
-        return o;
-    }
     static GamePlayerLayer* battle() { return headless::Autopilot::findBattle(); }
     static s2d::Settings& store() { return s2d::Settings::instance(); }
     // One logic step as the desktop loop runs it: the held keys first, then the game.
@@ -78,7 +73,7 @@ protected:
 
     testsupport::TempDir dir_;
     s2d::LogCapture quiet_;
-    headless::HeadlessGame game_{options()};
+    headless::HeadlessGame game_{testsupport::gameOptions(dir_)};
     headless::Driver driver_;
     DispatcherSink sink_;
     DesktopInput input_;

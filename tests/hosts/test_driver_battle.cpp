@@ -5,6 +5,7 @@
 #include "Classes/engine/GameManager.h"
 #include "Classes/game/gameplay/GamePlayerLayer.h"
 #include "Classes/game/sprites/Enemy.h"
+#include "game_options.h"
 #include "hosts/headless/Autopilot.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/HeadlessGame.h"
@@ -32,10 +33,7 @@ std::pair<int, int> animatedEnemies(GamePlayerLayer* battle) {
 TEST(DriverBattle, ABattleAfterABattleKeepsItsAnimations) {
     testsupport::TempDir dir;
     s2d::LogCapture quiet;
-    headless::HeadlessOptions o;
-    o.resources = VELK_RESOURCES_DIR;
-    o.settings = dir.file("settings.xml");
-    headless::HeadlessGame game(o);
+    headless::HeadlessGame game(testsupport::gameOptions(dir));
     headless::Driver driver;
     driver.feed("set have_teach false");
     driver.feed("set step_teach 4");

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game_options.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/HeadlessGame.h"
 #include "scene2d/assets/FileUtils.h"
@@ -24,12 +25,6 @@ using nlohmann::json;
 
 class HeadlessGameTest : public ::testing::Test {
 protected:
-    headless::HeadlessOptions options() {
-        headless::HeadlessOptions o;
-        o.resources = VELK_RESOURCES_DIR;
-        o.settings = dir.file("settings.xml");
-        return o;
-    }
     std::vector<json> answersOf(headless::Driver& driver, const std::vector<std::string>& lines) {
         std::size_t before = driver.answers().size();
         for (const auto& l : lines) driver.feed(l);
@@ -45,7 +40,7 @@ protected:
 
 TEST_F(HeadlessGameTest, StartUpShowsTheLoadingSceneAndUnlocksTheFirstStage) {
     headless::Driver driver;
-    headless::HeadlessGame game(options());
+    headless::HeadlessGame game(testsupport::gameOptions(dir));
     ASSERT_TRUE(game.launched());
     auto answers = answersOf(driver, {"frames 1", "scene", "get open_pass_0", "get selected_once"});
     ASSERT_EQ(answers.size(), 3u);
@@ -57,7 +52,7 @@ TEST_F(HeadlessGameTest, StartUpShowsTheLoadingSceneAndUnlocksTheFirstStage) {
 
 TEST_F(HeadlessGameTest, BackgroundStopsTheLogicUntilForeground) {
     headless::Driver driver;
-    headless::HeadlessGame game(options());
+    headless::HeadlessGame game(testsupport::gameOptions(dir));
     s2d::Director* director = s2d::Director::getInstance();
     answersOf(driver, {"frames 2", "background"});
     uint64_t stopped = director->getTotalFrames();
@@ -72,7 +67,7 @@ TEST_F(HeadlessGameTest, BackgroundStopsTheLogicUntilForeground) {
 // Layouts match the desktop: the headless host measures pictures and text with the same
 // codec and font engine, whatever font name the game asks for.
 TEST_F(HeadlessGameTest, PicturesAndTextAreMeasuredAsOnTheDesktop) {
-    headless::HeadlessGame game(options());
+    headless::HeadlessGame game(testsupport::gameOptions(dir));
     ASSERT_TRUE(game.launched());
     ASSERT_NE(s2d::backend().images, nullptr);
     ASSERT_NE(s2d::backend().fonts, nullptr);

@@ -339,7 +339,7 @@ void Config::initUpgradeParams() {
         return;
     }
     TiXmlDocument doc;
-    doc.Parse(data.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(s2d::wellFormedUtf8(data).c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (data.empty() || doc.Error() || !doc.FirstChildElement("Attributes"))
         s2d::logLevel(s2d::LogLevel::Warning, "%s cannot be read (%s): no upgrades", kAttributeFile,
                       data.empty()  ? "empty"

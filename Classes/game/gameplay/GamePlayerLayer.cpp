@@ -72,6 +72,15 @@ s2d::RefVector<s2d::Node> snapshot(const GlobalLists::List* list) {
     return copy;
 }
 
+// A unit's own pause or resume.
+template <class Unit>
+void freeze(Unit* unit, bool paused) {
+    if (paused)
+        unit->pause();
+    else
+        unit->resume();
+}
+
 }  // namespace
 
 GamePlayerLayer::GamePlayerLayer() {
@@ -383,42 +392,36 @@ void GamePlayerLayer::moveToScreen() {
 // --- pause ---
 
 void GamePlayerLayer::pauseGame() {
-    pauseSchedulerAndActions();
-    s2d::RefVector<s2d::Node> children;
-    for (s2d::Node* child : getChildren()) children.pushBack(child);
-    for (s2d::Node* child : children) child->pauseSchedulerAndActions();
-    if (player) player->pause();
-    for (int tag = kTagBiShaFirst; tag <= kTagBiShaLast; ++tag) {
-        if (s2d::Node* bisha = getChildByTag(tag)) bisha->pauseSchedulerAndActions();
-    }
-    for (s2d::Node* child : children) {
-        if (auto* bullet = dynamic_cast<Bullet*>(child)) {
-            bullet->pause();
-        } else if (auto* enemy = dynamic_cast<Enemy*>(child)) {
-            enemy->pause();
-        } else if (auto* item = dynamic_cast<Property*>(child)) {
-            item->pause();
-        }
-    }
+    freezeField(true);
 }
 
 void GamePlayerLayer::resumeGame() {
     canSteer = true;
-    resumeSchedulerAndActions();
+    freezeField(false);
+}
+
+void GamePlayerLayer::freezeField(bool paused) {
+    auto schedule = [paused](s2d::Node* node) {
+        if (paused)
+            node->pauseSchedulerAndActions();
+        else
+            node->resumeSchedulerAndActions();
+    };
+    schedule(this);
     s2d::RefVector<s2d::Node> children;
     for (s2d::Node* child : getChildren()) children.pushBack(child);
-    for (s2d::Node* child : children) child->resumeSchedulerAndActions();
-    if (player) player->resume();
+    for (s2d::Node* child : children) schedule(child);
+    if (player) freeze(player, paused);
     for (int tag = kTagBiShaFirst; tag <= kTagBiShaLast; ++tag) {
-        if (s2d::Node* bisha = getChildByTag(tag)) bisha->resumeSchedulerAndActions();
+        if (s2d::Node* bisha = getChildByTag(tag)) schedule(bisha);
     }
     for (s2d::Node* child : children) {
         if (auto* bullet = dynamic_cast<Bullet*>(child)) {
-            bullet->resume();
+            freeze(bullet, paused);
         } else if (auto* enemy = dynamic_cast<Enemy*>(child)) {
-            enemy->resume();
+            freeze(enemy, paused);
         } else if (auto* item = dynamic_cast<Property*>(child)) {
-            item->resume();
+            freeze(item, paused);
         }
     }
 }

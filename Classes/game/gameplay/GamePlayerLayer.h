@@ -316,6 +316,9 @@ private:
     void removeLostPlayer();
     // The HUD (tag 1000), or null.
     s2d::Node* getHud() const;
+    // pauseGame / resumeGame: the layer, its children, the plane, the special-attack bombers
+    // and each unit's own parts, in that order.
+    void freezeField(bool paused);
     // Runs fn after `seconds` as an action on the layer (held by pauseGame).
     void runAfter(float seconds, std::function<void()> fn);
 

@@ -167,6 +167,15 @@ void PassLayer::moveBossShowCallBack() {
 
 void PassLayer::lastMenuItemCallBack(s2d::Ref*) {
     Config::sharedConfig()->playButtonSound();
+    showFollowingStage();
+}
+
+void PassLayer::nextMenuItemCallBack(s2d::Ref*) {
+    Config::sharedConfig()->playButtonSound();
+    showPrecedingStage();
+}
+
+void PassLayer::showFollowingStage() {
     if (passIndex <= kStageCount - 2) {
         setPassIndex(passIndex + 1);
         setMoveDirection(0);
@@ -174,8 +183,7 @@ void PassLayer::lastMenuItemCallBack(s2d::Ref*) {
     }
 }
 
-void PassLayer::nextMenuItemCallBack(s2d::Ref*) {
-    Config::sharedConfig()->playButtonSound();
+void PassLayer::showPrecedingStage() {
     if (passIndex >= 1) {
         setPassIndex(passIndex - 1);
         setMoveDirection(1);
@@ -232,18 +240,10 @@ void PassLayer::onTouchEnded(s2d::Touch* touch) {
     if (d <= kSwipeDistance) return;
     if (end.x < touchStart.x) {
         DLog::d("左滑");
-        if (passIndex <= kStageCount - 2) {
-            setPassIndex(passIndex + 1);
-            setMoveDirection(0);
-            setBossShow(passIndex);
-        }
+        showFollowingStage();
     } else {
         DLog::d("右滑");
-        if (passIndex >= 1) {
-            setPassIndex(passIndex - 1);
-            setMoveDirection(1);
-            setBossShow(passIndex);
-        }
+        showPrecedingStage();
     }
 }
 

@@ -69,6 +69,9 @@ public:
 
 private:
     void startLoops();
+    // One step along the strip, as the arrows and swipes make it (nothing at either end).
+    void showFollowingStage();
+    void showPrecedingStage();
     // The swipe area: the preview panel's size, centred 350 points below the panel's centre.
     s2d::Rect stripArea() const;
 

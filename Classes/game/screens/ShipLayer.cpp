@@ -169,6 +169,15 @@ void ShipLayer::onExit() {
 
 void ShipLayer::lastMenuItemCallBack(s2d::Ref*) {
     Config::sharedConfig()->playButtonSound();
+    showFollowingPlane();
+}
+
+void ShipLayer::nextMenuItemCallBack(s2d::Ref*) {
+    Config::sharedConfig()->playButtonSound();
+    showPrecedingPlane();
+}
+
+void ShipLayer::showFollowingPlane() {
     if (playerIndex <= kPlaneCount - 2) {
         setPlayerIndex(playerIndex + 1);
         setMoveDirection(0);
@@ -176,8 +185,7 @@ void ShipLayer::lastMenuItemCallBack(s2d::Ref*) {
     }
 }
 
-void ShipLayer::nextMenuItemCallBack(s2d::Ref*) {
-    Config::sharedConfig()->playButtonSound();
+void ShipLayer::showPrecedingPlane() {
     if (playerIndex >= 1) {
         setPlayerIndex(playerIndex - 1);
         setMoveDirection(1);
@@ -223,18 +231,10 @@ void ShipLayer::onTouchEnded(s2d::Touch* touch) {
     if (d <= kSwipeDistance) return;
     if (end.x < touchStart.x) {
         DLog::d("左滑");
-        if (playerIndex <= kPlaneCount - 2) {
-            setPlayerIndex(playerIndex + 1);
-            setMoveDirection(0);
-            setPlayerShow(playerIndex);
-        }
+        showFollowingPlane();
     } else {
         DLog::d("右滑");
-        if (playerIndex >= 1) {
-            setPlayerIndex(playerIndex - 1);
-            setMoveDirection(1);
-            setPlayerShow(playerIndex);
-        }
+        showPrecedingPlane();
     }
 }
 

@@ -67,6 +67,9 @@ public:
     void keyBackClicked() override;
 
 private:
+    // One step along the planes, as the arrows and swipes make it (nothing at either end).
+    void showFollowingPlane();
+    void showPrecedingPlane();
     // The live plane of type k at its place, given the weapon boxes `boxes` in order.
     void createDemoPlane(int k, std::initializer_list<int> boxes);
     void showName();
