@@ -7,27 +7,47 @@
 
 namespace s2d {
 
+namespace {
+
+// Moves the dead entries of `live` to the end of `dead`, both in their order (a stable
+// partition without its buffer).
+template <class Entry>
+void retireDead(std::vector<Entry*>& live, std::vector<Entry*>& dead) {
+    auto kept = live.begin();
+    for (auto it = live.begin(); it != live.end(); ++it) {
+        if ((*it)->dead)
+            dead.push_back(*it);
+        else
+            *kept++ = *it;
+    }
+    live.erase(kept, live.end());
+}
+
+}  // namespace
+
+// The fields each step reads come first, beside the function, to share its cache line.
 struct Scheduler::Update {
-    void* target = nullptr;
-    int priority = 0;
-    uint64_t sequence = 0;
-    Func fn;
     bool paused = false;
     bool dead = false;
+    int priority = 0;
+    Func fn;
+    void* target = nullptr;
+    uint64_t sequence = 0;
 };
 
+// As Update: what each step reads and counts first, then the function, the rest after.
 struct Scheduler::Timer {
-    void* target = nullptr;
-    std::string key;
-    Func fn;
-    int interval = 0;     // steps between calls (0: every step)
-    int delay = 0;        // extra steps before the first call
-    unsigned repeat = 0;  // calls after the first
-    unsigned fired = 0;   // calls so far
-    int sinceLast = 0;    // steps since scheduling or the previous call
-    int due = 1;          // steps from the previous call to the next one
     bool paused = false;
     bool dead = false;
+    int sinceLast = 0;    // steps since scheduling or the previous call
+    int due = 1;          // steps from the previous call to the next one
+    int interval = 0;     // steps between calls (0: every step)
+    unsigned repeat = 0;  // calls after the first
+    unsigned fired = 0;   // calls so far
+    Func fn;
+    void* target = nullptr;
+    int delay = 0;  // extra steps before the first call
+    std::string key;
 };
 
 Scheduler::Scheduler() = default;
@@ -252,14 +272,8 @@ void Scheduler::update(float dt) {
 void Scheduler::collectGarbage() {
     if (blocked_ > 0 || (!garbage_ && deadUpdates_.empty() && deadTimers_.empty())) return;
     garbage_ = false;
-    auto splitUpdates = std::stable_partition(updates_.begin(), updates_.end(),
-                                              [](const Update* u) { return !u->dead; });
-    deadUpdates_.insert(deadUpdates_.end(), splitUpdates, updates_.end());
-    updates_.erase(splitUpdates, updates_.end());
-    auto splitTimers = std::stable_partition(timers_.begin(), timers_.end(),
-                                             [](const Timer* t) { return !t->dead; });
-    deadTimers_.insert(deadTimers_.end(), splitTimers, timers_.end());
-    timers_.erase(splitTimers, timers_.end());
+    retireDead(updates_, deadUpdates_);
+    retireDead(timers_, deadTimers_);
     if (blocked_ == 0) {
         for (Update* u : pendingUpdates_)
             if (u->dead) deadUpdates_.push_back(u);

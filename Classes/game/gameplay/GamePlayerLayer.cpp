@@ -1,6 +1,7 @@
 #include "game/gameplay/GamePlayerLayer.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/DLog.h"
 #include "game/constants/Config.h"
@@ -287,24 +288,39 @@ bool GamePlayerLayer::getIsAddTimer(int trigger) const {
 
 void GamePlayerLayer::removeInactiveUnit(float /*dt*/) {
     const s2d::Rect win = getWinRect();
-    // Retained for the walk: a destroyed unit leaves the layer while later ones are looked at.
-    s2d::RefVector<s2d::Node> children;
-    for (s2d::Node* child : getChildren()) children.pushBack(child);
-    for (s2d::Node* child : children) {
+    // The child as a unit this pass removes (an enemy, a bullet or an item that is spent);
+    // null otherwise. Only looks: no side effects.
+    const auto spentUnit = [](s2d::Node* child) -> UnitSprite* {
         const int tag = child->getTag();
         if (tag != kTagEnemyBullet && tag != kTagPlayerBullet && tag != kTagEnemy &&
             tag != kTagItem) {
-            continue;
+            return nullptr;
         }
         auto* unit = dynamic_cast<UnitSprite*>(child);
-        if (!unit || unit->isActive()) continue;
-        const s2d::Vec2 at = unit->getPosition();
-        if (tag == kTagEnemy) {
-            if (win.containsPoint(at)) addEnemyExplode(dynamic_cast<Enemy*>(unit), at);
-        } else if (tag != kTagItem) {
-            if (win.containsPoint(at)) addBulletExplode(at);
+        return unit && !unit->isActive() ? unit : nullptr;
+    };
+    // Nothing happens to the children before the first spent unit: find it by looking only.
+    const std::vector<s2d::Node*>& live = getChildren();
+    std::size_t first = 0;
+    while (first < live.size() && !spentUnit(live[first])) ++first;
+    if (first < live.size()) {
+        // From there on retained for the walk (released in order at its end): a destroyed
+        // unit leaves the layer while later ones are looked at.
+        std::vector<s2d::Node*> rest(live.begin() + static_cast<std::ptrdiff_t>(first), live.end());
+        for (s2d::Node* child : rest) child->retain();
+        for (s2d::Node* child : rest) {
+            UnitSprite* unit = spentUnit(child);
+            if (!unit) continue;
+            const int tag = child->getTag();
+            const s2d::Vec2 at = unit->getPosition();
+            if (tag == kTagEnemy) {
+                if (win.containsPoint(at)) addEnemyExplode(dynamic_cast<Enemy*>(unit), at);
+            } else if (tag != kTagItem) {
+                if (win.containsPoint(at)) addBulletExplode(at);
+            }
+            unit->destroy();
         }
-        unit->destroy();
+        for (s2d::Node* child : rest) child->release();
     }
     removeLostPlayer();
 }

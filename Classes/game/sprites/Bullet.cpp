@@ -1,6 +1,8 @@
 #include "game/sprites/Bullet.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "game/constants/Config.h"
@@ -108,8 +110,18 @@ void Bullet::update(float) {
     position = getPosition();
     velocity = s2d::Vec2();
     if (isStartTrack) updateBulletTracking();
-    const float a = angle * kDegToRad;
-    velocity = s2d::Vec2(speed * std::cos(a), speed * std::sin(a));
+    // The step is worked out again only when the angle or the speed (bit for bit) changed.
+    uint32_t angleBits, speedBits;
+    std::memcpy(&angleBits, &angle, sizeof angleBits);
+    std::memcpy(&speedBits, &speed, sizeof speedBits);
+    if (!stepKnown || angleBits != stepAngleBits || speedBits != stepSpeedBits) {
+        const float a = angle * kDegToRad;
+        step = s2d::Vec2(speed * std::cos(a), speed * std::sin(a));
+        stepKnown = true;
+        stepAngleBits = angleBits;
+        stepSpeedBits = speedBits;
+    }
+    velocity = step;
     position += velocity;
     setPosition(position);
     if (hpValue < 1 || !aliveRect.containsPoint(position)) active = false;

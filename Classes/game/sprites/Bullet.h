@@ -6,6 +6,8 @@
 // rectangle or its own hit points are used up; the battle layer then removes it (destroy).
 // Angles are degrees counter-clockwise from +x (90 up, 270 down); speeds are design points per
 // frame; the homing delay and the spin are seconds. Main thread only.
+#include <cstdint>
+
 #include "game/gameplay/BulletType.h"
 #include "game/sprites/UnitSprite.h"
 #include "scene2d/core/Ref.h"
@@ -124,6 +126,11 @@ private:
 
     float speed = 0;
     s2d::Vec2 velocity;
+    // The last straight step (points per frame) and the angle and speed it was made from.
+    s2d::Vec2 step;
+    uint32_t stepAngleBits = 0;
+    uint32_t stepSpeedBits = 0;
+    bool stepKnown = false;
     int power = 1;
     int hpValue = 1;
     float angle = 0;
