@@ -53,8 +53,10 @@ bool Bullet::bulletInit(int kindCode_, int ownerCode_, const BulletType& type, f
         addChild(picture.get(), kPictureZ, kPictureTag);
     }
 
+    // Hidden until its first show tick. Nothing hides a bullet again, so one tick does what a
+    // repeating one would, without a timer per live bullet in every frame's walk.
     setVisible(false);
-    schedule([this](float dt) { setShow(dt); }, kShowKey, kShowInterval);
+    scheduleOnce([this](float dt) { setShow(dt); }, kShowKey, kShowInterval);
 
     speed = definition.bullet_speed;
     power = definition.bullet_attack;
