@@ -391,6 +391,13 @@ int DesktopRun::run(const std::function<std::unique_ptr<s2d::Application>()>& ma
             continue;
         }
         int due = clock.advance(elapsed);
+        if (due == 0) {
+            // Nothing new to show: wait for the next step instead of drawing the same frame
+            // again (without vsync, as with the software renderer, that would spin a core).
+            double wait = clock.step() - clock.accumulated();
+            SDL_Delay(static_cast<Uint32>(std::max(0.0, wait * 1000.0)));
+            continue;
+        }
         for (int i = 0; i < due && !director->isEnded(); ++i) {
             if (stepOnce()) {
                 // The quit question blocked the loop: start counting afresh.
