@@ -433,9 +433,15 @@ int runDesktop(int argc, char** argv) {
             "velkarion: the game in a 480 x 800 window (resizable, letterboxed)\n\n"
             "Usage: velkarion [--resources DIR] [--settings FILE] [--sound on|off] [--seed N]\n"
             "                 [--window WxH] [--screenshot FILE [--frames N]] [--record FILE]\n"
+            "                 [--status FILE]\n"
             "       velkarion --headless ...   the scripted driver (velkarion --headless "
             "--help)\n\n"
-            "Mouse drag or touch is the finger; Escape or Backspace is the back key.\n",
+            "Mouse drag or touch is the finger. In a battle the arrow keys, WASD, a\n"
+            "controller's left stick or d-pad steer; Q / controller X is the special attack,\n"
+            "E / controller B the shield, P / controller Start the pause button. Escape,\n"
+            "Backspace or controller Back is the back key, F1 the menu key, F11 fullscreen.\n"
+            "--record FILE writes the game played as a replay for velkarion --headless\n"
+            "--script FILE.\n",
             stdout);
         return 0;
     }

@@ -16,7 +16,7 @@ struct DesktopOptions {
     // non-empty: the running state for tests, one JSON line rewritten as steps pass:
     // {"steps":N,"scene":ID,"background":B,"tags":[every node tag in the scene, sorted]}
     std::string status;
-    bool help = false;   // --help: print the usage and exit
+    bool help = false;  // --help: print the usage and exit
 
     // Reads argv (unknown options and --headless are ignored by this host). False with
     // `error` set when a value is missing or malformed.

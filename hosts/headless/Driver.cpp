@@ -1,8 +1,6 @@
 #include "hosts/headless/Driver.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <istream>
@@ -12,6 +10,7 @@
 #include "Classes/game/constants/Config.h"
 #include "Classes/game/gameplay/GamePlayerLayer.h"
 #include "Classes/platform/HostBridge.h"
+#include "hosts/headless/ParseInt.h"
 #include "hosts/headless/SettingValue.h"
 #include "scene2d/core/Geometry.h"
 #include "scene2d/core/Random.h"
@@ -51,16 +50,6 @@ bool parseCount(const std::string& s, uint64_t& out) {
         v = v * 10 + static_cast<uint64_t>(c - '0');
     }
     out = v;
-    return true;
-}
-
-bool parseInt(const std::string& s, int& out) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
-    out = static_cast<int>(v);
     return true;
 }
 
@@ -505,8 +494,15 @@ void Driver::cmdWait(const std::vector<std::string>& args) {
     bool seenBattle = false;
     uint64_t frames = 0;
     const char* result = nullptr;
+    // While the battle loading has been asked for, the scene still running is the one it
+    // replaces: a battle there is the last one (perhaps with its result), not the one to wait for.
+    auto currentBattle = [] {
+        return GameManager::sharedGameManager()->getCurrentScene() == SCENE_LOADING
+                   ? nullptr
+                   : Autopilot::findBattle();
+    };
     for (; frames < limit && !director->isEnded(); ++frames) {
-        GamePlayerLayer* battle = Autopilot::findBattle();
+        GamePlayerLayer* battle = currentBattle();
         if (battle) seenBattle = true;
         if ((result = resultOf(battle)) != nullptr) break;
         if (seenBattle && !battle) break;  // the battle scene has gone
@@ -515,7 +511,7 @@ void Driver::cmdWait(const std::vector<std::string>& args) {
         if (!battle && scene != SCENE_LOADING && scene != SCENE_GAME) break;
         advance(1);
     }
-    if (!result) result = resultOf(Autopilot::findBattle());
+    if (!result) result = resultOf(currentBattle());
     answer(Json{{"wait", "result"},
                 {"frames", frames},
                 {"result", result ? Json(result) : Json(nullptr)},

@@ -1,10 +1,8 @@
 #include "hosts/headless/SettingValue.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <map>
 
+#include "hosts/headless/ParseInt.h"
 #include "scene2d/services/Settings.h"
 
 namespace headless {
@@ -35,16 +33,6 @@ std::map<std::string, SettingKey> buildRegister() {
         for (int b = 0; b <= 4; ++b)
             keys["Drop_Property_" + std::to_string(a) + "_" + std::to_string(b)] = integer(0);
     return keys;
-}
-
-bool parseInt(const std::string& s, int& out) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
-    out = static_cast<int>(v);
-    return true;
 }
 
 // A key the game does not know, stored by a script or an older version: typed by its text.

@@ -1,5 +1,6 @@
 // The upgrade-attribute table: reading rules of "scripts/attribute_conf.d", the two level
 // lookups and the three values derived from it.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,20 @@ TEST_F(AttributeTableTest, LevelValueLookup) {
         EXPECT_EQ(Config::getLevelValue(info, c.level), c.value) << "level " << c.level;
 }
 
+// What the fuzzer found: a level value far outside the int range made every integer use of
+// it undefined. Values are held to +-1000000 when read; not-a-number reads as 0.
+TEST_F(AttributeTableTest, LevelValuesOutsideAnySensibleRangeAreHeldToIt) {
+    std::vector<UpgradeInfo> infos = load(
+        table(element(0, 0, 2,
+                      "a_level_value_0=\"3e36\" a_level_value_1=\"-3e36\" a_level_value_2=\"nan\" "
+                      "a_level_value_3=\"999999.5\" a_level_value_type_0=\"1\"")));
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(Config::getLevelValue(infos[0], 1), 1000000);
+    EXPECT_EQ(Config::getLevelValue(infos[0], 2), -1000000);
+    EXPECT_EQ(Config::getLevelValue(infos[0], 3), 0);
+    EXPECT_EQ(Config::getLevelValue(infos[0], 4), 999999);
+}
+
 TEST_F(AttributeTableTest, ApplyingAValueToABase) {
     struct Case {
         int type, value, base, result;
@@ -128,6 +143,10 @@ TEST_F(AttributeTableTest, ApplyingAValueToABase) {
         {2, 5, 3, -1, true},    // not a base rule
         {7, 5, 3, -1, true},    //
         {1, -4, 3, -1, true},   // -1 reached by arithmetic is reported too
+        // Values no table holds stay inside the int range instead of overflowing.
+        {1, INT_MAX, 3, INT_MAX, false},
+        {0, INT_MAX, 300, INT_MAX, false},
+        {0, INT_MIN, 300, INT_MIN, false},
     };
     for (const Case& c : cases) {
         s2d::clearAssertionMessages();

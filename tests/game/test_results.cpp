@@ -174,6 +174,8 @@ TEST_F(ResultTest, FirstVictoryLeadsOnlyToTheUpgradeScreen) {
 
     s2d::Menu* next = menuOf(layer, GameOverLayer::kToStageSelection);
     ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getOpacity(), GameOverLayer::kHeldBackOpacity) << "shown dimmed";
+    EXPECT_EQ(menuOf(layer, GameOverLayer::kToUpgrade)->getOpacity(), 255);
     tapItem(next, GameOverLayer::kToStageSelection);
     EXPECT_EQ(currentScene(), -1);
     EXPECT_TRUE(store().getBool("over_teacher", true));

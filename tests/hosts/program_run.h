@@ -1,6 +1,6 @@
 #pragma once
 // Runs the built program through the shell and collects its standard output lines and exit
-// status (the replay and real-window tests).
+// status (the replay, real-window and end-to-end tests).
 #include <sys/wait.h>
 
 #include <cstdio>

@@ -10,7 +10,8 @@
 #   smaller; then a new start must open the window at that size.
 # FLOW menus: the sound switch, the help overlay, both modes' plane and stage selections and
 #   their back buttons.
-# FLOW boss: boss mode, stage 1: the boss fight, steered by keys, with Q and E.
+# FLOW boss: boss mode, stage 1, the lessons behind the player: the boss fight, steered by
+#   keys, with the special attack (Q) and the shield (E).
 # Leaves in OUTDIR: screenshots of the window (*.png), record.txt (the recorded replay, which
 # ends with the state's hash), status.json, game.log. Exit status 0 when every step was reached.
 set -u
@@ -178,11 +179,27 @@ flow_boss() {
         hold Left 50
         hold Down 10
         hold Right 25
-        xdotool key q e
+        xdotool key q
+        wait_steps 200          # the special attack runs its course
+        xdotool key e
     done
     wait_steps 30
     shot boss
 }
+
+# The boss flow plays as a player who has had the lessons: its special attack and shield work,
+# and the recording must carry these settings into its replay.
+if [ "$FLOW" = boss ]; then
+    mkdir -p "$OUT/settings"
+    cat >"$OUT/settings/settings.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8" ?>
+<settings>
+  <bool key="have_teach" value="false" />
+  <int key="step_teach" value="4" />
+  <int key="diamond_count" value="1234" />
+</settings>
+XML
+fi
 
 # Under the sanitizers the X client libraries (D-Bus, Mesa's JIT) keep memory to the end:
 # leak checking is off for the windowed game (the other tests check ours); the address and

@@ -1,25 +1,21 @@
 // The built program with --headless: scripts on standard input or from a file, its answers on
 // standard output and its exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "program_run.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct Outcome {
-    int status = -1;
-    std::vector<std::string> lines;
-};
+using Outcome = testsupport::ProgramOutcome;
 
 // Runs the program through the shell with `args`, standard input from `input` (written to a
 // file first), standard error dropped.
@@ -27,24 +23,9 @@ Outcome runProgram(const testsupport::TempDir& dir, const std::string& args,
                    const std::string& input = "") {
     std::string in = dir.file("input.txt");
     EXPECT_TRUE(dir.write("input.txt", input));
-    std::string command = std::string("SDL_AUDIODRIVER=dummy '") + VELK_BINARY_DIR +
-                          "/velkarion' --headless " + args + " < '" + in + "' 2>/dev/null";
-    Outcome out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::string line;
-    for (int c; (c = std::fgetc(pipe)) != EOF;) {
-        if (c == '\n') {
-            out.lines.push_back(line);
-            line.clear();
-        } else {
-            line += static_cast<char>(c);
-        }
-    }
-    if (!line.empty()) out.lines.push_back(line);
-    int raw = pclose(pipe);
-    out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
+    return testsupport::runCommand(std::string("SDL_AUDIODRIVER=dummy '") + VELK_BINARY_DIR +
+                                   "/velkarion' --headless " + args + " < '" + in +
+                                   "' 2>/dev/null");
 }
 
 std::string gameArgs(const testsupport::TempDir& dir) {

@@ -174,7 +174,7 @@ TEST_F(WholeGame, FirstStagesOfAFirstTimePlayer) {
     EXPECT_FALSE(helpShown());
 
     // Stage 1: the player's first battle, with both lessons.
-    toStageSelection(240, 0);
+    toStageSelection(240, 2);  // plane 2, as a player picking it
     startSelectedStage();
     const int crystalsAtStart = store().getInt("diamond_count", -1);
     const Outcome first = playBattle();
@@ -220,7 +220,7 @@ TEST_F(WholeGame, FirstStagesOfAFirstTimePlayer) {
     // Stage selection now opens on stage 2, unlocked; stage 1 is played again, without
     // lessons, and after this victory continue leads back to stage 2.
     for (int round = 0; round < 2; ++round) {
-        toStageSelection(240, 0);
+        toStageSelection(240, 2);
         PassLayer* pass = layer<PassLayer>();
         ASSERT_NE(pass, nullptr);
         EXPECT_EQ(pass->getPassIndex(), 1) << round;

@@ -2,9 +2,9 @@
 // bytes: the game runs headless from launch through a stage attempt under the autopilot
 // without a crash, a hang or a sanitizer report, and its log names the file.
 //
-// The ordinary run takes every data file and a seeded sample of the content with short
-// attempts, plus full attempts on the files whose loss once left a stage that could not be
-// won. VELK_BAD_CONTENT=full (the soak) takes every file with full attempts.
+// The ordinary run takes every data file with short attempts and a seeded sample of the
+// content with full ones, plus full attempts on the files whose loss once left a stage that
+// could not be won. VELK_BAD_CONTENT=full (the soak) takes every file with full attempts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,8 +23,15 @@ using badcontent::Case;
 using badcontent::Damage;
 
 const Damage kDamages[] = {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::Flipped};
-// Content files the ordinary run samples.
+// Content files the ordinary run samples; a sanitizer build, about five times slower, takes
+// fewer of them and two of the four damages of each data file (chosen by the seed).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kContentSample = 5;
+constexpr bool kHalfTheDamages = true;
+#else
 constexpr std::size_t kContentSample = 10;
+constexpr bool kHalfTheDamages = false;
+#endif
 constexpr uint32_t kSeed = 20261223;
 // Game seconds of a short attempt and of a full one (stage 1 takes about 90 s under the bot).
 constexpr double kShortSeconds = 30;
@@ -67,13 +74,18 @@ std::vector<Case> cases() {
         chosen.insert(chosen.end(), content.begin(), content.end());
     }
     uint32_t n = 0;
+    std::mt19937 pick(kSeed);
     for (const std::string& f : chosen) {
-        for (Damage d : kDamages) {
+        const std::size_t skip = pick() % 2;  // with kHalfTheDamages: damages skip, skip + 2
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Damage d = kDamages[k];
+            if (!full && kHalfTheDamages && badcontent::isDataFile(f) && k % 2 != skip) continue;
             Case c;
             c.file = f;
             c.damage = d;
             c.seed = kSeed + n++;
-            c.battleSeconds = full ? kFullSeconds : kShortSeconds;
+            // Data is read at the start of a battle; some content only at its result.
+            c.battleSeconds = full || !badcontent::isDataFile(f) ? kFullSeconds : kShortSeconds;
             out.push_back(c);
         }
     }

@@ -3,6 +3,8 @@
 // (the start-up loading empties the caches when its scene goes).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "Classes/engine/GameManager.h"
 #include "Classes/game/gameplay/GamePlayerLayer.h"
 #include "hosts/headless/Autopilot.h"
@@ -42,6 +44,14 @@ TEST(BattleStart, BattleAtLaunchWaitsForTheStartUpLoading) {
     driver.feed("wait result 300");
     EXPECT_NE(driver.answers().back().find("\"result\":\"GameSuccessLayer\""), std::string::npos)
         << driver.answers().back();
+
+    // The next battle straight from the result banner: the wait is for the new battle, not
+    // the banner of the old one that stands until the loading replaces it.
+    driver.feed("battle 1 0 0");
+    driver.feed("wait result 300");
+    const nlohmann::json again = nlohmann::json::parse(driver.answers().back());
+    EXPECT_GT(again["frames"].get<int>(), 600) << again.dump();
+    EXPECT_EQ(again["result"], "GameSuccessLayer");
 }
 
 TEST(BattleStart, WaitWithoutABattleAnswersAtOnce) {

@@ -27,6 +27,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # One stage attempt with random interruptions, as driver lines.
 stage_lines() {
   local stage=$1 plane=$2 mode=$3
+  # The bot spends the shield charges it has; without a refill it loses the later stages in
+  # their first minute, and the soak wants every stage played through.
+  echo "set safe_count 4"
   echo "battle $stage $plane $mode"
   echo "autopilot on"
   local events=$((3 + RANDOM % 4))
@@ -75,7 +78,8 @@ for mode in $MODES; do
     rc=$?
     runs=$((runs + 1))
     secs=$(( $(date +%s) - start ))
-    wins=$(grep -c '"result":"GameSuccessLayer"' "$OUT/$name.out")
+    # Won: the success banner, or already on the result screen (won during the interruptions).
+    wins=$(grep -cE '"result":"GameSuccessLayer"|"result":null,"scene":10\}' "$OUT/$name.out")
     losses=$(grep -c '"result":"GameOverLayer"' "$OUT/$name.out")
     # A wait that ended without a result while the battle still runs: a stage that never ends.
     unfinished=$(grep -c '"result":null,"scene":1}' "$OUT/$name.out")

@@ -2,6 +2,10 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/DLog.h"
@@ -46,6 +50,14 @@ void queryText(const TiXmlElement* e, const std::string& name, std::string& out)
     if (const char* s = e->Attribute(name.c_str())) out = s;
 }
 
+// Level values are used as whole numbers everywhere: one outside any sensible range (or not a
+// number) is brought into it, so that turning it into an int is always defined.
+float saneLevelValue(float v) {
+    constexpr float kLimit = 1000000.0f;
+    if (std::isnan(v)) return 0.0f;
+    return std::fmax(-kLimit, std::fmin(kLimit, v));
+}
+
 UpgradeInfo readUpgradeInfo(const TiXmlElement* e) {
     UpgradeInfo info;
     queryInt(e, "a_id", info.a_id);
@@ -56,6 +68,7 @@ UpgradeInfo readUpgradeInfo(const TiXmlElement* e) {
     for (int k = 0; k < UpgradeInfo::kLevelCount; ++k) {
         UpgradeLevel& level = info.levels[static_cast<std::size_t>(k)];
         queryFloat(e, indexedKey("a_level_value_%d", k), level.a_level_value);
+        level.a_level_value = saneLevelValue(level.a_level_value);
         queryInt(e, indexedKey("a_level_value_type_%d", k), level.a_level_value_type);
         queryInt(e, indexedKey("a_level_dimond_%d", k), level.a_level_dimond);
         queryText(e, indexedKey("a_level_dis_%d", k), level.a_level_dis);
@@ -358,12 +371,15 @@ int Config::getLevelValue(const UpgradeInfo& info, int level) {
 }
 
 int Config::getUpgradeValue(int type, int value, int base) {
-    int result = -1;
+    // In 64 bits, then held to the int range: no value from the file can overflow.
+    int64_t wide = -1;
     if (type == 0) {
-        result = base + (value * base) / 100;
+        wide = base + (static_cast<int64_t>(value) * base) / 100;
     } else if (type == 1) {
-        result = base + value;
+        wide = static_cast<int64_t>(base) + value;
     }
+    const int result =
+        static_cast<int>(std::max<int64_t>(INT_MIN, std::min<int64_t>(INT_MAX, wide)));
     s2d::assertLog(result != -1, "");
     return result;
 }

@@ -99,6 +99,8 @@ void GameOverLayer::addButton(const char* normal, const char* pressed, int tag,
     s2d::Menu* menu = s2d::Menu::create(item);
     menu->setPosition(position);
     menu->setEnabled(enabled);
+    // A button held back (continue during the first-victory tutorial) is shown dimmed.
+    if (!enabled) menu->setOpacity(kHeldBackOpacity);
     addChild(menu, 5000);
 }
 

@@ -21,6 +21,8 @@ public:
     // Button item tags (what jumpCallback dispatches on).
     static constexpr int kToStageSelection = 2;
     static constexpr int kToUpgrade = 3;
+    // Opacity of a button that does not react yet (continue during the first-victory tutorial).
+    static constexpr uint8_t kHeldBackOpacity = 120;
     // Children.
     static constexpr int kPanelTag = 999;
     static constexpr int kRatingTag = 1003;

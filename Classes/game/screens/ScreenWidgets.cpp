@@ -1,6 +1,9 @@
 #include "game/screens/ScreenWidgets.h"
 
+#include "game/sprites/Effect.h"
 #include "scene2d/actions/Actions.h"
+#include "scene2d/assets/ArmatureData.h"
+#include "scene2d/nodes/Armature.h"
 #include "scene2d/nodes/Menu.h"
 #include "scene2d/nodes/Sprite.h"
 
@@ -58,6 +61,43 @@ void sweepScanLine(s2d::Node* line, float distance) {
         }))));
     line->runAction(s2d::RepeatForever::create(
         s2d::Sequence::create(s2d::DelayTime::create(2.5f), s2d::FadeOut::create(0.5f))));
+}
+
+bool addSelectionBar(s2d::Node* layer, SelectionBarItems items, int buttonsZ, float arrowsY,
+                     int arrowsZ, SelectionArrows* arrows) {
+    s2d::MenuItemSprite* back =
+        frameButton("btn_back_n.png", "btn_back_s.png", std::move(items.back));
+    s2d::MenuItemSprite* start =
+        frameButton("btn_start_n.png", "btn_start_s.png", std::move(items.start));
+    if (!back || !start) return false;
+    back->setTag(items.backTag);
+    start->setTag(items.startTag);
+    s2d::Menu* buttons = s2d::Menu::create(back, start);
+    alignCentresHorizontally(buttons, 220);
+    buttons->setPosition(240, 60);
+    layer->addChild(buttons, buttonsZ);
+    Effect::sharedEffect()->scaleToActionForeverValue(start, 1.0f, 0.8f);
+    s2d::ArmatureDataManager::instance().addArmatureFileInfo(
+        "ui/animation/ani_line/guangxiao0.png", "ui/animation/ani_line/guangxiao0.plist",
+        "ui/animation/ani_line/guangxiao.ExportJson");
+    if (s2d::Armature* glow = s2d::Armature::create("guangxiao")) {
+        glow->getAnimation()->playByIndex(0);
+        glow->setAnchorPoint(s2d::Vec2(1, 0.5f));
+        glow->setPosition(385, 60);
+        layer->addChild(glow, 5001);
+    }
+    s2d::MenuItemSprite* left =
+        frameButton("btn_arrow_n.png", "btn_arrow_s.png", std::move(items.left));
+    s2d::MenuItemSprite* right =
+        flippedFrameButton("btn_arrow_n.png", "btn_arrow_s.png", std::move(items.right));
+    if (!left || !right) return false;
+    left->setTag(items.leftTag);
+    right->setTag(items.rightTag);
+    arrows->prev = singleItemMenu(left, 50, arrowsY);
+    arrows->next = singleItemMenu(right, 430, arrowsY);
+    layer->addChild(arrows->prev, arrowsZ);
+    layer->addChild(arrows->next, arrowsZ);
+    return true;
 }
 
 }  // namespace screens

@@ -32,6 +32,24 @@ void bobForever(s2d::Node* node, float dx);
 // each sweep. Replaces the node's actions.
 void sweepScanLine(s2d::Node* line, float distance);
 
+// The four items of the bar at the bottom of a selection screen: what each calls and its tag
+// inside its menu.
+struct SelectionBarItems {
+    s2d::MenuItem::Callback back, start, left, right;
+    int backTag, startTag, leftTag, rightTag;
+};
+// The two single-item menus holding the arrows (children of the layer).
+struct SelectionArrows {
+    s2d::Menu* prev = nullptr;
+    s2d::Menu* next = nullptr;
+};
+// Adds, in this order, to `layer`: the back and start buttons in one menu at (240, 60), their
+// centres 220 points apart, on z `buttonsZ`, the start button pulsing; the glow at (385, 60)
+// on z 5001; the left and right arrows at (50, arrowsY) and (430, arrowsY) on z `arrowsZ`.
+// False (with what came before already added) when a button could not be made.
+bool addSelectionBar(s2d::Node* layer, SelectionBarItems items, int buttonsZ, float arrowsY,
+                     int arrowsZ, SelectionArrows* arrows);
+
 // What the back key asks the host on every screen that has no back button of its own.
 constexpr const char* kQuitMessage = "确定要退出吗？";
 

@@ -10,7 +10,6 @@
 #include "game/screens/ChooseScene.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/sprites/Bullet.h"
-#include "game/sprites/Effect.h"
 #include "game/sprites/Player.h"
 #include "platform/HostBridge.h"
 #include "scene2d/actions/Actions.h"
@@ -80,39 +79,17 @@ bool ShipLayer::init() {
     }
 
     // Back and start, the glow, the arrows.
-    s2d::MenuItemSprite* back = screens::frameButton(
-        "btn_back_n.png", "btn_back_s.png", [this](s2d::Ref* s) { backMenuItemCallback(s); });
-    s2d::MenuItemSprite* start = screens::frameButton(
-        "btn_start_n.png", "btn_start_s.png", [this](s2d::Ref* s) { startMenuItemCallback(s); });
-    if (!back || !start) return false;
-    back->setTag(kItemBack);
-    start->setTag(kItemStart);
-    s2d::Menu* buttons = s2d::Menu::create(back, start);
-    // 220 points between the centres of the two buttons.
-    screens::alignCentresHorizontally(buttons, 220);
-    buttons->setPosition(240, 60);
-    addChild(buttons, 5001);
-    Effect::sharedEffect()->scaleToActionForeverValue(start, 1.0f, 0.8f);
-    s2d::ArmatureDataManager::instance().addArmatureFileInfo(
-        "ui/animation/ani_line/guangxiao0.png", "ui/animation/ani_line/guangxiao0.plist",
-        "ui/animation/ani_line/guangxiao.ExportJson");
-    if (s2d::Armature* glow = s2d::Armature::create("guangxiao")) {
-        glow->getAnimation()->playByIndex(0);
-        glow->setAnchorPoint(s2d::Vec2(1, 0.5f));
-        glow->setPosition(385, 60);
-        addChild(glow, 5001);
-    }
-    s2d::MenuItemSprite* left = screens::frameButton(
-        "btn_arrow_n.png", "btn_arrow_s.png", [this](s2d::Ref* s) { nextMenuItemCallBack(s); });
-    s2d::MenuItemSprite* right = screens::flippedFrameButton(
-        "btn_arrow_n.png", "btn_arrow_s.png", [this](s2d::Ref* s) { lastMenuItemCallBack(s); });
-    if (!left || !right) return false;
-    left->setTag(kItemLeft);
-    right->setTag(kItemRight);
-    prevArrow = screens::singleItemMenu(left, 50, 320);
-    nextArrow = screens::singleItemMenu(right, 430, 320);
-    addChild(prevArrow, 5001);
-    addChild(nextArrow, 5001);
+    screens::SelectionArrows arrows;
+    if (!screens::addSelectionBar(this,
+                                  {[this](s2d::Ref* s) { backMenuItemCallback(s); },
+                                   [this](s2d::Ref* s) { startMenuItemCallback(s); },
+                                   [this](s2d::Ref* s) { nextMenuItemCallBack(s); },
+                                   [this](s2d::Ref* s) { lastMenuItemCallBack(s); }, kItemBack,
+                                   kItemStart, kItemLeft, kItemRight},
+                                  5001, 320, 5001, &arrows))
+        return false;
+    prevArrow = arrows.prev;
+    nextArrow = arrows.next;
 
     // The demonstration, with a fresh list for its bullets. The plane knows this screen by the
     // layer's tag, which the scene sets again when it adds the layer.

@@ -21,7 +21,17 @@ SdlImageCodec::SdlImageCodec() {
 // IMG_Quit is left to the end of the process: other codecs may still be decoding.
 SdlImageCodec::~SdlImageCodec() = default;
 
+namespace {
+// SDL keeps a failed decode's error text in storage per thread and frees it only for threads
+// SDL made itself: on the texture cache's workers it is freed when the thread ends.
+struct SdlThreadStorage {
+    ~SdlThreadStorage() { SDL_TLSCleanup(); }
+};
+}  // namespace
+
 bool SdlImageCodec::decode(const std::vector<uint8_t>& bytes, ImageData& out) {
+    static thread_local SdlThreadStorage storage;
+    (void)&storage;
     if (bytes.empty()) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return false;
