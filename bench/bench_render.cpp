@@ -1,9 +1,9 @@
 // BM_Render/sprites:N — building and submitting one frame of N sprites (bullet pictures of one
 // sheet, spread over the screen, turning) through the headless counting renderer.
-// BM_Render/sprites:N/sdl — the same frame drawn by the SDL backend into a window;
-// registered only where a display exists (run it under xvfb-run). Its counters: draw_calls
-// after batching and texture_changes, the changes of texture or blend mode between
-// consecutive submissions (the most draw calls a batching renderer may need).
+// BM_Render/sprites:N/sdl — the same frame drawn by the SDL backend into a window; registered
+// only where a display exists (run it under xvfb-run) or with SDL_VIDEODRIVER=offscreen. Its
+// counters: draw_calls after batching and texture_changes, the changes of texture or blend mode
+// between consecutive submissions (the most draw calls a batching renderer may need).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -132,10 +132,13 @@ void BM_RenderSdl(benchmark::State& state, int sprites) {
     window.reset();
 }
 
-// The SDL variants exist where a display does.
+// The SDL variants exist where a display does, or SDL's offscreen driver stands in for one
+// (what `make bench` chooses without a display: a software renderer).
 const bool g_sdlRegistered = [] {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return false;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool offscreen = driver && std::string(driver) == "offscreen";
+    if ((!display || !*display) && !offscreen) return false;
     for (int sprites : {500, 2000}) {
         benchmark::RegisterBenchmark(
             ("BM_Render/sprites:" + std::to_string(sprites) + "/sdl").c_str(),
