@@ -345,7 +345,11 @@ void Config::initUpgradeParams() {
                       data.empty()  ? "empty"
                       : doc.Error() ? doc.ErrorDesc()
                                     : "no <Attributes>");
-    for (int index = 0; index < kSkillCount; ++index) initAttributesXML(data, index);
+    // One parse for the whole table: each attribute is looked up in the same document.
+    const TiXmlElement* root =
+        data.empty() || doc.Error() ? nullptr : doc.FirstChildElement("Attributes");
+    if (!root) return;
+    for (int index = 0; index < kSkillCount; ++index) readAttribute(root, index);
 }
 
 bool Config::initAttributesXML(const std::string& data, int index) {
@@ -354,7 +358,10 @@ bool Config::initAttributesXML(const std::string& data, int index) {
     doc.Parse(s2d::wellFormedUtf8(data).c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (doc.Error()) return false;
     const TiXmlElement* root = doc.FirstChildElement("Attributes");
-    if (!root) return false;
+    return root && readAttribute(root, index);
+}
+
+bool Config::readAttribute(const TiXmlElement* root, int index) {
     const std::string name = indexedKey("a_id_%d", index);
     for (const TiXmlNode* child = root->FirstChild(); child; child = child->NextSibling()) {
         const TiXmlElement* e = child->ToElement();

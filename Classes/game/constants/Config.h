@@ -14,6 +14,8 @@
 #include "game/constants/UpgradeInfo.h"
 #include "scene2d/core/Ref.h"
 
+class TiXmlElement;
+
 class Config : public s2d::Ref {
 public:
     static constexpr int kSkillCount = 5;  // upgradeable attributes, keys "skill_update_0..4"
@@ -176,6 +178,8 @@ private:
     int passDiamondCount = 0;
     int skillCount = 2;
     int safeCount = 2;
+    // Appends the record of the first element "a_id_<index>" under the table's root.
+    bool readAttribute(const TiXmlElement* root, int index);
     std::vector<UpgradeInfo> upgradeInfos;
     int baoZouTimer = 3;
     int extraDiamond = 0;
