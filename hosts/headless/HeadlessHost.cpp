@@ -8,6 +8,7 @@
 
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/HeadlessGame.h"
+#include "scene2d/services/Settings.h"
 
 namespace {
 
@@ -106,9 +107,19 @@ int runHeadless(int argc, char** argv) {
         std::fflush(stdout);
     });
     headless::HeadlessGame game(options);
+    if (game.settingsInUse()) {
+        std::fprintf(stderr,
+                     "velkarion: the settings file %s is in use by another running copy of the "
+                     "game; give this one its own with --settings FILE\n",
+                     s2d::Settings::instance().path().c_str());
+        return 1;
+    }
     if (!game.launched()) {
         std::fputs("velkarion: the game did not start\n", stderr);
         return 1;
     }
-    return driver.run(*in);
+    const int status = driver.run(*in);
+    // Quitting: everything is on disk, and the lock goes, before the process ends.
+    s2d::Settings::instance().close();
+    return status;
 }

@@ -79,7 +79,8 @@ TEST(ProgressSafety, FullDiskKeepsThePreviousFile) {
         EXPECT_TRUE(log.contains("could not be written")) << "the failure is logged";
         EXPECT_TRUE(log.contains(path));
         EXPECT_EQ(testsupport::readFile(path), before) << "the previous file is kept whole";
-        EXPECT_EQ(dir.list(), std::vector<std::string>{"settings.xml"}) << "no temporary left";
+        EXPECT_EQ(dir.list(), (std::vector<std::string>{"settings.xml", "settings.xml.lock"}))
+            << "no temporary left";
         EXPECT_EQ(s.getInt("diamond_count", 0), 900) << "the values stay in memory";
     }
     // The disk has room again: the next flush writes the new generation.
