@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hosts/CommandLine.h"
+#include "hosts/ContentFolder.h"
 #include "hosts/desktop/DesktopBridge.h"
 #include "hosts/desktop/DesktopInput.h"
 #include "hosts/desktop/DesktopOptions.h"
@@ -50,23 +52,44 @@ constexpr uint64_t kStatusEverySteps = 10;
 // so within a second of game time.
 constexpr uint64_t kCheckEverySteps = 60;
 
-bool isDirectory(const std::string& path) {
-    if (path.empty()) return false;
-    std::string probe = path + "/.";
-    std::FILE* f = std::fopen(probe.c_str(), "r");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+// A start-up failure the player must see: one line on standard error.
+void startFailure(const std::string& message) {
+    std::fprintf(stderr, "velkarion: %s\n", message.c_str());
 }
 
-// "Resources" beside the program, else the build tree's.
-std::string defaultResources() {
-    if (char* base = SDL_GetBasePath()) {
-        std::string beside = std::string(base) + "Resources";
-        SDL_free(base);
-        if (isDirectory(beside)) return beside;
+// True when SDL_VIDEODRIVER asks for `driver` by name (tests and screenshots run on the
+// offscreen driver on purpose).
+bool videoDriverAskedFor(const char* driver) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && driver && SDL_strcasecmp(asked, driver) == 0;
+}
+
+constexpr const char* kNoDisplay =
+    "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+
+// Without SDL_VIDEODRIVER, DISPLAY or WAYLAND_DISPLAY there is nothing to show a window on
+// (and the video drivers SDL would try print lines of their own).
+bool displayNamed() {
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = SDL_getenv(name);
+        if (v && *v) return true;
     }
-    return "./build/Resources";
+    return false;
+}
+
+// SDL falls back to a driver without a screen when there is no display: the window would
+// run where nobody sees it. Only a driver asked for by name may be one of those.
+bool windowCanBeSeen(std::string& why) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (SDL_strcasecmp(driver, "offscreen") == 0 ||
+                                      SDL_strcasecmp(driver, "dummy") == 0);
+    if (!invisible || videoDriverAskedFor(driver)) return true;
+    why = kNoDisplay;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = SDL_getenv(name);
+        if (v && *v) why = std::string("cannot reach the display ") + name + "=" + v;
+    }
+    return false;
 }
 
 // --window, else the size the window was left at, else 480 x 800; the last two shrunk
@@ -173,20 +196,30 @@ DesktopRun::~DesktopRun() {
 }
 
 bool DesktopRun::bringUp() {
+    const ContentFolder content = ContentFolder::find(options_.resources);
+    if (!content.found()) {
+        startFailure(content.error());
+        return false;
+    }
+    if (!displayNamed()) {
+        startFailure(kNoDisplay);
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        s2d::logLevel(s2d::LogLevel::Error, "SDL cannot start: %s", SDL_GetError());
+        startFailure(std::string("no display to open the window on (") + SDL_GetError() + ")");
         return false;
     }
     sdlUp_ = true;
+    std::string why;
+    if (!windowCanBeSeen(why)) {
+        startFailure(why);
+        return false;
+    }
     // Without controllers there is just no vibration.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         s2d::log("no game controllers: %s", SDL_GetError());
 
-    std::string resources = options_.resources.empty() ? defaultResources() : options_.resources;
-    if (!isDirectory(resources))
-        s2d::logLevel(s2d::LogLevel::Warning, "the resource folder %s is missing",
-                      resources.c_str());
-    s2d::FileUtils::instance().setSearchPaths({resources});
+    s2d::FileUtils::instance().setSearchPaths({content.path});
     if (!options_.settings.empty()) s2d::Settings::instance().open(options_.settings);
     seed_ =
         options_.hasSeed
@@ -194,8 +227,8 @@ bool DesktopRun::bringUp() {
             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     s2d::setRandomSeed(seed_);
 
-    windowMemory_ = std::make_unique<WindowMemory>(
-        WindowMemory::besideSettings(s2d::Settings::instance().path()));
+    windowMemory_ =
+        std::make_unique<WindowMemory>(WindowMemory::forSettings(s2d::Settings::instance().path()));
     int w = 0, h = 0;
     initialWindowSize(options_, *windowMemory_, w, h);
     window_ = s2d::sdl::SdlWindow::open("Velkarion", w, h, true);
@@ -232,7 +265,7 @@ void DesktopRun::toggleFullscreen() {
     SDL_Window* w = window_->window();
     bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        s2d::log("cannot toggle fullscreen: %s", SDL_GetError());
+        s2d::logLevel(s2d::LogLevel::Warning, "cannot toggle fullscreen: %s", SDL_GetError());
     syncFrameSize();
 }
 
@@ -432,25 +465,17 @@ int runDesktop(int argc, char** argv) {
     DesktopOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
-        std::fprintf(stderr, "velkarion: %s\n", error.c_str());
+        std::fprintf(stderr, "velkarion: %s\n\n%s", error.c_str(), options.usage().c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(
-            "velkarion: the game in a 480 x 800 window (resizable, letterboxed)\n\n"
-            "Usage: velkarion [--resources DIR] [--settings FILE] [--sound on|off] [--seed N]\n"
-            "                 [--window WxH] [--screenshot FILE [--frames N]] [--record FILE]\n"
-            "                 [--status FILE]\n"
-            "       velkarion --headless ...   the scripted driver (velkarion --headless "
-            "--help)\n\n"
-            "Mouse drag or touch is the finger. In a battle the arrow keys, WASD, a\n"
-            "controller's left stick or d-pad steer; Q / controller X is the special attack,\n"
-            "E / controller B the shield, P / controller Start the pause button. Escape,\n"
-            "Backspace or controller Back is the back key, F1 the menu key, F11 fullscreen.\n"
-            "--record FILE writes the game played as a replay for velkarion --headless\n"
-            "--script FILE.\n",
-            stdout);
+        std::fputs(options.usage().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("%s\n", cli::versionLine().c_str());
+        return 0;
+    }
+    cli::configureLog(options.verbose);
     return runDesktopApp(options, [] { return std::make_unique<GameApplication>(); });
 }
