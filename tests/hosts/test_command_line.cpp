@@ -121,8 +121,8 @@ TEST(CommandLine, WithoutContentAnywhereItNamesWhereItLooked) {
     const std::string bin = fs::path(lonely).parent_path().string();
     const std::string share = fs::path(bin).parent_path().string() + "/share/velkarion";
     for (const char* host : {"", "--headless"}) {
-        Outcome r =
-            runWith(dir, "", lonely, std::string(host) + " --settings '" + dir.file("s.xml") + "'");
+        Outcome r = runWith(dir, "SDL_VIDEODRIVER=offscreen", lonely,
+                            std::string(host) + " --settings '" + dir.file("s.xml") + "'");
         EXPECT_EQ(r.status, 1) << host << r.err;
         ASSERT_EQ(lines(r.err).size(), 1u) << host << r.err;
         EXPECT_NE(r.err.find(share), std::string::npos) << r.err;
