@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -45,6 +46,10 @@ constexpr uint64_t kStatusEverySteps = 10;
 // A recording checks the state this often (logic steps), so a replay that goes astray says
 // so within a second of game time.
 constexpr uint64_t kCheckEverySteps = 60;
+// The name of the installed menu entry (dist/org.velkarion.velkarion.desktop).
+constexpr const char* kDesktopId = "org.velkarion.velkarion";
+// The window's icon, in the content folder.
+constexpr const char* kWindowIcon = "icons/velkarion-64.png";
 
 // A start-up failure the player must see: one line on standard error.
 void startFailure(const std::string& message) {
@@ -141,6 +146,11 @@ bool HostRun::bringUp() {
         startFailure(content.error());
         return false;
     }
+    // The window manager matches the window to the menu entry (and its icon) by this name,
+    // the desktop file's; the environment may still say otherwise.
+    setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
+    SDL_SetHintWithPriority(SDL_HINT_APP_NAME, "Velkarion", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         startFailure(std::string("no display to open the window on (") + SDL_GetError() + ")");
         return false;
@@ -169,6 +179,7 @@ bool HostRun::bringUp() {
     initialWindowSize(options_, *windowMemory_, w, h);
     window_ = s2d::sdl::SdlWindow::open("Velkarion", w, h, true);
     if (!window_) return false;
+    window_->setIcon(content.path + "/" + kWindowIcon);
     s2d::Size opened = window_->windowSize();
     startWidth_ = windowedWidth_ = static_cast<int>(opened.width);
     startHeight_ = windowedHeight_ = static_cast<int>(opened.height);
