@@ -10,6 +10,7 @@ namespace {
 const char* const kShowExitLayer = "showExitLayer";
 const char* const kVibrate = "vibrate";
 const char* const kGetMusicEnable = "getMusicEnable";
+const char* const kSetFullScreen = "setFullScreen";
 
 std::string stringArg(const std::vector<host::HostValue>& args, std::size_t i) {
     if (i < args.size())
@@ -47,6 +48,14 @@ DesktopBridge::DesktopBridge(SDL_Window* window, bool soundOn)
                             [this](const std::vector<host::HostValue>&) {
                                 return host::HostValue(static_cast<int64_t>(soundOn_ ? 1 : 0));
                             });
+    registry.registerStatic(host::kActivityClass, kSetFullScreen, host::kSigSetFullScreen,
+                            [this](const std::vector<host::HostValue>& args) {
+                                bool on = false;
+                                if (!args.empty())
+                                    if (const auto* v = std::get_if<int64_t>(&args[0])) on = *v;
+                                if (fullScreen_) fullScreen_(on);
+                                return host::HostValue();
+                            });
 }
 
 DesktopBridge::~DesktopBridge() {
@@ -54,6 +63,7 @@ DesktopBridge::~DesktopBridge() {
     registry.unregister(host::kHelperClass, kShowExitLayer, host::kSigShowExitLayer);
     registry.unregister(host::kActivityClass, kVibrate, host::kSigVibrate);
     registry.unregister(host::kActivityClass, kGetMusicEnable, host::kSigGetMusicEnable);
+    registry.unregister(host::kActivityClass, kSetFullScreen, host::kSigSetFullScreen);
     if (controller_) SDL_GameControllerClose(controller_);
 }
 

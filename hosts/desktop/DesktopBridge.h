@@ -1,8 +1,8 @@
 #pragma once
 // The desktop side of the host bridge: the quit question as a modal yes/no message box,
-// vibration as a rumble of the first game controller, and the sound preference from the
-// command line. Registers its methods on construction and removes them on destruction.
-// Main thread only.
+// vibration as a rumble of the first game controller, the sound preference from the
+// command line, and full screen (done by the handler the host gives). Registers its methods on
+// construction and removes them on destruction. Main thread only.
 #include <SDL.h>
 
 #include <functional>
@@ -20,6 +20,10 @@ public:
 
     // Replaces the message box (tests).
     void setAsk(Ask ask) { ask_ = std::move(ask); }
+    // Switches the window to full screen or back (the host's window code).
+    void setFullScreenHandler(std::function<void(bool on)> handler) {
+        fullScreen_ = std::move(handler);
+    }
     // Told every answer to the quit question, before the game hears it (the recorder).
     void setOnAnswer(std::function<void(bool yes)> onAnswer) { onAnswer_ = std::move(onAnswer); }
     // True once after the quit question was answered: the loop was blocked meanwhile and
@@ -37,6 +41,7 @@ private:
     bool soundOn_;
     Ask ask_;
     std::function<void(bool)> onAnswer_;
+    std::function<void(bool)> fullScreen_;
     bool modalReturned_ = false;
     long long lastVibrationMs_ = 0;
     SDL_GameController* controller_ = nullptr;

@@ -33,6 +33,7 @@
 #include "scene2d/services/Settings.h"
 
 #include "Classes/engine/GameManager.h"
+#include "Classes/platform/HostBridge.h"
 
 namespace {
 
@@ -169,6 +170,7 @@ bool HostRun::bringUp() {
     syncFrameSize();
 
     bridge_ = std::make_unique<DesktopBridge>(window_->window(), options_.sound);
+    bridge_->setFullScreenHandler([this](bool on) { setFullscreen(on); });
     InputSink* sink = &directorSink_;
     if (!options_.record.empty()) {
         recorder_ = std::make_unique<InputRecorder>(directorSink_, options_.record);
@@ -188,10 +190,16 @@ bool HostRun::bringUp() {
 }
 
 void HostRun::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    setFullscreen(!full);
+    if (recorder_) recorder_->fullScreenChanged(!full);
+    nativeFullScreenChanged(nullptr, nullptr, !full);
+}
+
+void HostRun::setFullscreen(bool on) {
     SDL_Window* w = window_->window();
-    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        s2d::log("cannot toggle fullscreen: %s", SDL_GetError());
+    if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        s2d::log("cannot switch full screen: %s", SDL_GetError());
     syncFrameSize();
 }
 

@@ -155,6 +155,15 @@ Driver::Driver() {
                                     host_.lastVibrationMs = std::get<int64_t>(args[0]);
                                 return {};
                             });
+    // Offered as the desktop offers it, so that a recorded options dialog replays the same.
+    registry.registerStatic(host::kActivityClass, host::kMethodSetFullScreen,
+                            host::kSigSetFullScreen,
+                            [this](const std::vector<host::HostValue>& args) -> host::HostValue {
+                                host_.fullScreen = 0;
+                                if (!args.empty() && std::holds_alternative<int64_t>(args[0]))
+                                    host_.fullScreen = std::get<int64_t>(args[0]) != 0 ? 1 : 0;
+                                return {};
+                            });
     registerMusic();
 }
 
@@ -162,6 +171,7 @@ Driver::~Driver() {
     auto& registry = host::HostRegistry::instance();
     registry.unregister(host::kHelperClass, "showExitLayer", host::kSigShowExitLayer);
     registry.unregister(host::kActivityClass, "vibrate", host::kSigVibrate);
+    registry.unregister(host::kActivityClass, host::kMethodSetFullScreen, host::kSigSetFullScreen);
     registry.unregister(host::kActivityClass, "getMusicEnable", host::kSigGetMusicEnable);
 }
 
@@ -304,7 +314,8 @@ void Driver::cmdHost(const std::vector<std::string>& args) {
                       {"answered", host_.questionsAnswered},
                       {"music", host_.musicOffered ? Json(host_.musicValue) : Json("none")},
                       {"vibrations", host_.vibrations},
-                      {"last_vibration", host_.lastVibrationMs}};
+                      {"last_vibration", host_.lastVibrationMs},
+                      {"full_screen", host_.fullScreen}};
         return answer(Json{{"host", state}});
     }
     if (args.size() == 2 && args[0] == "quit" && (args[1] == "yes" || args[1] == "no")) {
