@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hosts/ContentFolder.h"
 #include "hosts/desktop/DesktopBridge.h"
 #include "hosts/desktop/InputRecorder.h"
 #include "hosts/desktop/WindowMemory.h"
@@ -46,23 +47,26 @@ constexpr uint64_t kStatusEverySteps = 10;
 // so within a second of game time.
 constexpr uint64_t kCheckEverySteps = 60;
 
-bool isDirectory(const std::string& path) {
-    if (path.empty()) return false;
-    std::string probe = path + "/.";
-    std::FILE* f = std::fopen(probe.c_str(), "r");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+// A start-up failure the player must see: one line on standard error.
+void startFailure(const std::string& message) {
+    std::fprintf(stderr, "velkarion: %s\n", message.c_str());
 }
 
-// "Resources" beside the program, else the build tree's.
-std::string defaultResources() {
-    if (char* base = SDL_GetBasePath()) {
-        std::string beside = std::string(base) + "Resources";
-        SDL_free(base);
-        if (isDirectory(beside)) return beside;
+// SDL falls back to a driver without a screen when there is no display: the window would
+// run where nobody sees it. Only a driver asked for by name (SDL_VIDEODRIVER, as tests and
+// screenshots do) may be one of those.
+bool windowCanBeSeen(std::string& why) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (SDL_strcasecmp(driver, "offscreen") == 0 ||
+                                      SDL_strcasecmp(driver, "dummy") == 0);
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!invisible || (asked && SDL_strcasecmp(asked, driver) == 0)) return true;
+    why = kNoDisplayMessage;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = SDL_getenv(name);
+        if (v && *v) why = std::string("cannot reach the display ") + name + "=" + v;
     }
-    return "./build/Resources";
+    return false;
 }
 
 // --window, else the size the window was left at, else 480 x 800; the last two shrunk
@@ -133,20 +137,26 @@ HostRun::~HostRun() {
 }
 
 bool HostRun::bringUp() {
+    const ContentFolder content = ContentFolder::find(options_.resources);
+    if (!content.found()) {
+        startFailure(content.error());
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        s2d::logLevel(s2d::LogLevel::Error, "SDL cannot start: %s", SDL_GetError());
+        startFailure(std::string("no display to open the window on (") + SDL_GetError() + ")");
         return false;
     }
     sdlUp_ = true;
+    std::string why;
+    if (!windowCanBeSeen(why)) {
+        startFailure(why);
+        return false;
+    }
     // Without controllers there is just no vibration.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         s2d::log("no game controllers: %s", SDL_GetError());
 
-    std::string resources = options_.resources.empty() ? defaultResources() : options_.resources;
-    if (!isDirectory(resources))
-        s2d::logLevel(s2d::LogLevel::Warning, "the resource folder %s is missing",
-                      resources.c_str());
-    s2d::FileUtils::instance().setSearchPaths({resources});
+    s2d::FileUtils::instance().setSearchPaths({content.path});
     if (!options_.settings.empty()) s2d::Settings::instance().open(options_.settings);
     seed_ =
         options_.hasSeed
@@ -158,7 +168,7 @@ bool HostRun::bringUp() {
     // A page's canvas takes the size its style gives it.
     if (kind_ == HostKind::Desktop) {
         windowMemory_ = std::make_unique<WindowMemory>(
-            WindowMemory::besideSettings(s2d::Settings::instance().path()));
+            WindowMemory::forSettings(s2d::Settings::instance().path()));
         initialWindowSize(options_, *windowMemory_, w, h);
     }
     window_ = s2d::sdl::SdlWindow::open("Velkarion", w, h, true);
@@ -196,7 +206,7 @@ void HostRun::toggleFullscreen() {
     SDL_Window* w = window_->window();
     bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        s2d::log("cannot toggle fullscreen: %s", SDL_GetError());
+        s2d::logLevel(s2d::LogLevel::Warning, "cannot toggle fullscreen: %s", SDL_GetError());
     syncFrameSize();
 }
 

@@ -27,6 +27,10 @@ class WindowMemory;
 // no F11: the browser has its own fullscreen).
 enum class HostKind { Desktop, Browser };
 
+// The start-up failure when nothing names a display to show the window on.
+constexpr const char* kNoDisplayMessage =
+    "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+
 // What a pass of the loop did, so that the caller knows how long it may sleep.
 enum class FrameOutcome {
     Ended,    // the director ended or the window was closed: leave the loop
