@@ -25,6 +25,7 @@ void HostRegistry::unregister(const std::string& cls, const std::string& name,
 
 void HostRegistry::clear() {
     methods_.clear();
+    offersQuit_ = true;
 }
 
 const HostMethod* HostRegistry::find(const std::string& cls, const std::string& name,
@@ -76,6 +77,10 @@ bool hostOffersFullScreen() {
 void setHostFullScreen(bool on) {
     callHost(host::kActivityClass, host::kMethodSetFullScreen, host::kSigSetFullScreen,
              {host::HostValue(static_cast<int64_t>(on ? 1 : 0))});
+}
+
+bool hostOffersQuit() {
+    return host::HostRegistry::instance().offersQuit();
 }
 
 void nativeSetPackageName(host::HostEnv*, host::HostClass*, const std::string& name) {
