@@ -20,6 +20,7 @@
 #include "hosts/desktop/WindowMemory.h"
 #include "hosts/headless/Driver.h"
 #include "scene2d/assets/FileUtils.h"
+#include "scene2d/assets/TextureCache.h"
 #include "scene2d/backend/null/NullBackend.h"
 #include "scene2d/backend/sdl/SdlBackend.h"
 #include "scene2d/backend/sdl/SdlRenderer.h"
@@ -35,6 +36,7 @@
 #include "scene2d/services/Settings.h"
 
 #include "Classes/engine/GameManager.h"
+#include "Classes/platform/HostBridge.h"
 
 namespace {
 
@@ -123,8 +125,8 @@ void DirectorSink::keyMenu() {
     s2d::Director::getInstance()->getKeypadDispatcher()->keyMenu();
 }
 
-HostRun::HostRun(const DesktopOptions& options)
-    : options_(options), clock_(kStepSeconds, kMaxStepsPerFrame) {}
+HostRun::HostRun(const DesktopOptions& options, HostKind kind)
+    : options_(options), kind_(kind), clock_(kStepSeconds, kMaxStepsPerFrame) {}
 
 HostRun::~HostRun() {
     // The scene tree (and its textures) goes while the renderer is still there; the
@@ -173,10 +175,13 @@ bool HostRun::bringUp() {
             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     s2d::setRandomSeed(seed_);
 
-    windowMemory_ =
-        std::make_unique<WindowMemory>(WindowMemory::forSettings(s2d::Settings::instance().path()));
-    int w = 0, h = 0;
-    initialWindowSize(options_, *windowMemory_, w, h);
+    int w = kDesignWidth, h = kDesignHeight;
+    // A page's canvas takes the size its style gives it.
+    if (kind_ == HostKind::Desktop) {
+        windowMemory_ = std::make_unique<WindowMemory>(
+            WindowMemory::forSettings(s2d::Settings::instance().path()));
+        initialWindowSize(options_, *windowMemory_, w, h);
+    }
     window_ = s2d::sdl::SdlWindow::open("Velkarion", w, h, true);
     if (!window_) return false;
     window_->setIcon(content.path + "/" + kWindowIcon);
@@ -189,7 +194,10 @@ bool HostRun::bringUp() {
     backendUp_ = true;
     syncFrameSize();
 
-    bridge_ = std::make_unique<DesktopBridge>(window_->window(), options_.sound);
+    bridge_ = std::make_unique<DesktopBridge>(window_->window(), options_.sound,
+                                              kind_ == HostKind::Desktop);
+    if (kind_ == HostKind::Desktop)
+        bridge_->setFullScreenHandler([this](bool on) { setFullscreen(on); });
     InputSink* sink = &directorSink_;
     if (!options_.record.empty()) {
         recorder_ = std::make_unique<InputRecorder>(directorSink_, options_.record);
@@ -209,10 +217,16 @@ bool HostRun::bringUp() {
 }
 
 void HostRun::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    setFullscreen(!full);
+    if (recorder_) recorder_->fullScreenChanged(!full);
+    nativeFullScreenChanged(nullptr, nullptr, !full);
+}
+
+void HostRun::setFullscreen(bool on) {
     SDL_Window* w = window_->window();
-    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        s2d::logLevel(s2d::LogLevel::Warning, "cannot toggle fullscreen: %s", SDL_GetError());
+    if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        s2d::logLevel(s2d::LogLevel::Warning, "cannot switch full screen: %s", SDL_GetError());
     syncFrameSize();
 }
 
@@ -262,6 +276,17 @@ void HostRun::enterForeground() {
     if (app_) app_->applicationWillEnterForeground();
 }
 
+void HostRun::renderReset(bool remake) {
+    s2d::log("the renderer lost its textures: reloading them");
+    if (remake)
+        window_->recreateRenderer(*renderer_);
+    else
+        renderer_->deviceReset();
+    std::size_t reloaded = s2d::TextureCache::instance().reloadAll();
+    s2d::log("%zu textures reloaded", reloaded);
+    syncFrameSize();
+}
+
 void HostRun::handleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -273,6 +298,7 @@ void HostRun::handleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             enterBackground();
             break;
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             enterForeground();
@@ -292,7 +318,11 @@ bool HostRun::pollEvents() {
             handleWindowEvent(e.window);
             continue;
         }
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+        if (e.type == SDL_RENDER_DEVICE_RESET) {
+            renderReset(false);
+            continue;
+        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && kind_ == HostKind::Desktop) {
             if (!e.key.repeat) toggleFullscreen();
             continue;
         }

@@ -36,7 +36,8 @@ they fail. Log lines go to standard error.
   host music 0|1|none      the host's sound preference; none: the host has no such method
                            (the default)
   host                     {"host":{"quit":..,"questions":..,"answered":..,"music":..,
-                           "vibrations":..,"last_vibration":..}}  what the host has seen
+                           "vibrations":..,"last_vibration":..,"full_screen":..}}  what
+                           the host has seen (full_screen: the last request, 1, 0 or -1)
   background | foreground  the application going to the background and coming back
   dump [TAG/TAG/...]       {"dump":{node}}: the running scene's tree, or the subtree at that
                            path of child tags; a node is {"class","tag","z","x","y",

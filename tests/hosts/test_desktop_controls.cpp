@@ -350,6 +350,7 @@ TEST(InputRecorder, WritesEverythingAsADriverScriptAndPassesItOn) {
         rec.background();
         rec.foreground();
         rec.keyMenu();
+        rec.fullScreenChanged(true);
         rec.stepped();
         rec.checkpoint("00000000000000aa");
         rec.stepped();
@@ -380,6 +381,7 @@ TEST(InputRecorder, WritesEverythingAsADriverScriptAndPassesItOn) {
                          "background",
                          "foreground",
                          "key menu",
+                         "set full_screen true",
                          "frames 1",
                          "hash 00000000000000aa",
                          "frames 1",
