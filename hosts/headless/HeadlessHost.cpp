@@ -49,7 +49,9 @@ they fail. Log lines go to standard error.
   get KEY                  {"key":KEY,"value":V}  a bool or an integer; the game's default
                            when the file does not hold the key yet; null for a key the game
                            does not use and the file does not hold
-  set KEY true|false|INT   writes the value (and the file); answers nothing
+  set KEY true|false|INT   writes the value, and the file before the next command; KEY is
+                           1-64 letters, digits, '_', '-' or '.', and a key of the game's
+                           takes only its own type; answers nothing
   hash                     {"hash":"16 hex digits"}  FNV-1a 64 of every node of the running
                            scene in tree order (class, tag, position to 1/1000, visibility)
                            and of every settings key and value
