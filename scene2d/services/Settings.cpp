@@ -277,7 +277,7 @@ struct Settings::Writer {
     std::thread thread;
     std::atomic<int> writes{0};
     std::atomic<int> mainThreadWrites{0};
-    std::thread::id mainThread;
+    std::thread::id mainThread;  // set before the writer thread starts
 
     // The writing thread's own.
     uint64_t lastEpoch = 0;
@@ -758,9 +758,11 @@ int Settings::writesOnMainThread() const {
 }
 
 void Settings::handOver(bool urgent) {
-    if (!writer_) writer_ = new Writer;
+    if (!writer_) {
+        writer_ = new Writer;
+        writer_->mainThread = std::this_thread::get_id();
+    }
     Writer& w = *writer_;
-    w.mainThread = std::this_thread::get_id();
     Writer::Job job;
     job.generation = ++handed_;
     job.epoch = epoch_;
