@@ -29,6 +29,10 @@ public:
     void removeTextureForKey(const std::string& name);
     // Also lets go of the placeholder texture (a new one is made when next needed).
     void removeAllTextures();
+    // Drops every texture whose name `matches`, and keeps pictures of such names that are
+    // still being decoded out of the cache: their requests get them, later loads read the
+    // file again (the files moved: another language's pictures). Main thread.
+    void removeTexturesIf(const std::function<bool(const std::string& name)>& matches);
     // Called by the director once per step (main thread): delivers the due completions.
     void processAsyncCompletions();
     std::size_t pendingAsyncCount() const;
