@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/constants/Language.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/runtime/Director.h"
 
@@ -51,8 +52,10 @@ host::HostValue callHost(const char* cls, const char* name, const char* signatur
 }  // namespace
 
 void showExitLayer(const char* title, const char* message) {
-    callHost(host::kHelperClass, host::kMethodShowExitLayer, host::kSigShowExitLayer,
-             {std::string(title ? title : ""), std::string(message ? message : "")});
+    // The host shows the texts as they come: in the game's language.
+    const std::string t = title && *title ? tr(title) : std::string();
+    const std::string m = message && *message ? tr(message) : std::string();
+    callHost(host::kHelperClass, host::kMethodShowExitLayer, host::kSigShowExitLayer, {t, m});
 }
 
 void vibrate(int64_t milliseconds) {
@@ -83,4 +86,9 @@ void nativeCancelExit(host::HostEnv*, host::HostClass*) {
 
 void nativeGameOver(host::HostEnv*, host::HostClass*, int a, int b) {
     s2d::log("gameOver: %d", a + b);
+}
+
+void nativeSetSystemLanguage(host::HostEnv*, host::HostClass*, const std::string& tag) {
+    s2d::log("system language: %s", tag.c_str());
+    Language::instance().setSystemLanguage(tag);
 }

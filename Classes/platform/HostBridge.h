@@ -59,8 +59,8 @@ struct HostClass {};
 }  // namespace host
 
 // --- game to host ---
-// Asks the host for its yes/no quit question; the answer comes later through exitApp or
-// cancelExit. Nothing happens without a host.
+// Asks the host for its yes/no quit question (the Chinese texts go in the game's language);
+// the answer comes later through exitApp or cancelExit. Nothing happens without a host.
 void showExitLayer(const char* title, const char* message);
 // Vibrates for `milliseconds` (nothing without a host).
 void vibrate(int64_t milliseconds);
@@ -72,3 +72,7 @@ void nativeSetPackageName(host::HostEnv* env, host::HostClass* cls, const std::s
 void nativeExitApp(host::HostEnv* env, host::HostClass* cls);
 void nativeCancelExit(host::HostEnv* env, host::HostClass* cls);
 void nativeGameOver(host::HostEnv* env, host::HostClass* cls, int a, int b);
+// The system's language tag ("en-US", "zh_CN.UTF-8"; the desktop's locale, the browser's
+// language), passed before the game starts: the game speaks it unless the player chose
+// another language (see game/constants/Language.h).
+void nativeSetSystemLanguage(host::HostEnv* env, host::HostClass* cls, const std::string& tag);
