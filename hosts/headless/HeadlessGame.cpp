@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "Classes/engine/GameApplication.h"
+#include "Classes/game/constants/Language.h"
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/backend/Backend.h"
 #include "scene2d/backend/sdl/SdlBackend.h"
@@ -74,6 +75,9 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::stri
                 return false;
             }
             out.decodeSound = std::strcmp(v, "sdl") == 0;
+        } else if (std::strcmp(arg, "--language") == 0) {
+            if (!value(v)) return false;
+            out.language = v;
         } else if (std::strcmp(arg, "--seed") == 0) {
             if (!value(v)) return false;
             if (!parseSeed(v, out.seed)) {
@@ -109,6 +113,15 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options)
     if (!options.settings.empty()) s2d::Settings::instance().open(options.settings);
     s2d::setRandomSeed(options.seed);
     s2d::Director::getInstance()->setFrameSize(s2d::Size(480, 800));
+    // No system language here: the game speaks Chinese unless a language is chosen.
+    Language::instance().reset();
+    if (!options.language.empty() && !Language::instance().choose(options.language)) {
+        languageError_ = "--language " + options.language + ": the content has no such language (";
+        for (const std::string& code : Language::instance().available())
+            languageError_ += (languageError_.back() == '(' ? "" : " ") + code;
+        languageError_ += ")";
+        return;
+    }
     app_ = std::make_unique<GameApplication>();
     launched_ = app_->applicationDidFinishLaunching();
 }

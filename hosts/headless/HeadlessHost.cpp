@@ -14,7 +14,7 @@ namespace {
 const char* const kHelp = R"(velkarion --headless: the scripted driver (no window, no sound)
 
 Usage: velkarion --headless [--resources DIR] [--settings FILE] [--seed N] [--script FILE]
-                            [--audio sdl|none]
+                            [--audio sdl|none] [--language zh|en]
 
   --resources DIR   the content folder (default: Resources beside the program, else
                     build/Resources)
@@ -23,6 +23,9 @@ Usage: velkarion --headless [--resources DIR] [--settings FILE] [--seed N] [--sc
   --script FILE     read the commands from FILE instead of standard input
   --audio sdl|none  sdl: decode every sound with the SDL mixer (on SDL_AUDIODRIVER, e.g.
                     dummy) as a device would; none (default): no sound at all
+  --language CODE   the language the player chooses (zh, en: a catalogue of the content),
+                    stored in the settings as the game's language setting does; without it
+                    the stored choice, else Chinese (the headless host has no system language)
   --help            this text
 
 Commands, one per line; '#' starts a comment, blank lines are skipped. Commands that report
@@ -40,8 +43,12 @@ they fail. Log lines go to standard error.
                            a question is answered at the next step
   host music 0|1|none      the host's sound preference; none: the host has no such method
                            (the default)
+  host language TAG        the system's language ("en_US.UTF-8", "zh-CN", ...; none at
+                           first): the game speaks it unless the player chose one, from the
+                           next screen on
   host                     {"host":{"quit":..,"questions":..,"answered":..,"music":..,
-                           "vibrations":..,"last_vibration":..}}  what the host has seen
+                           "vibrations":..,"last_vibration":..,"language":..}}  what the
+                           host has seen
   background | foreground  the application going to the background and coming back
   dump [TAG/TAG/...]       {"dump":{node}}: the running scene's tree, or the subtree at that
                            path of child tags; a node is {"class","tag","z","x","y",
@@ -53,6 +60,10 @@ they fail. Log lines go to standard error.
                            when the file does not hold the key yet; null for a key the game
                            does not use and the file does not hold
   set KEY true|false|INT   writes the value (and the file); answers nothing
+  language [CODE]          chooses the language CODE as the options dialog does (from the
+                           next screen on); without CODE {"language":..,"chosen":..,
+                           "available":[..]}: the language shown, the one the next screen
+                           shows, and those the content has
   hash                     {"hash":"16 hex digits"}  FNV-1a 64 of every node of the running
                            scene in tree order (class, tag, position to 1/1000, visibility)
                            and of every settings key and value
@@ -106,6 +117,10 @@ int runHeadless(int argc, char** argv) {
         std::fflush(stdout);
     });
     headless::HeadlessGame game(options);
+    if (!game.languageError().empty()) {
+        std::fprintf(stderr, "velkarion: %s\n", game.languageError().c_str());
+        return 2;
+    }
     if (!game.launched()) {
         std::fputs("velkarion: the game did not start\n", stderr);
         return 1;
