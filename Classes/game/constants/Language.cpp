@@ -36,6 +36,11 @@ bool readCatalogue(const std::string& code, s2d::Catalogue& out) {
                       catalogueFile(code).c_str(), error.c_str());
         return false;
     }
+    if (out.size() == 0) {
+        s2d::logLevel(s2d::LogLevel::Warning, "the catalogue %s translates nothing",
+                      catalogueFile(code).c_str());
+        return false;
+    }
     return true;
 }
 
@@ -75,8 +80,12 @@ std::string Language::forTag(const std::string& tag) const {
     }
     if (primary == kSource) return kSource;
     if (isCode(primary) && isAvailable(primary)) return primary;
-    if (isAvailable("en")) return "en";
-    return kSource;
+    const std::string fallback = isAvailable("en") ? "en" : kSource;
+    if (isCode(primary) && primary.size() <= 3)  // a language code, not "C" or "POSIX"
+        s2d::logOnce("language-missing:" + tag, "the system's language " + tag +
+                                                    " has no catalogue (" + catalogueFile(primary) +
+                                                    "): " + fallback);
+    return fallback;
 }
 
 std::string Language::chosen() const {
@@ -105,11 +114,14 @@ void Language::activate(const std::string& code) {
     active_ = language;
     s2d::setResourceVariant(language == kSource ? std::string()
                                                 : std::string(kFolder) + "/" + language);
-    if (s2d::FontEngine* fonts = s2d::backend().fonts.get()) {
-        fonts->setPreferredFont(language == kSource
-                                    ? std::string()
-                                    : s2d::FileUtils::instance().fullPathForFilename(kLatinFont));
+    std::string font;
+    if (language != kSource) {
+        font = s2d::FileUtils::instance().fullPathForFilename(kLatinFont);
+        if (font.empty())
+            s2d::logOnce("latin-font-missing", std::string("the Latin font ") + kLatinFont +
+                                                   " is missing: the texts use the CJK font");
     }
+    if (s2d::FontEngine* fonts = s2d::backend().fonts.get()) fonts->setPreferredFont(font);
     s2d::log("language: %s", active_.c_str());
 }
 
