@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils
   lua5.1 libxml2-utils pngcheck vorbis-tools sox libsox-fmt-mp3 valgrind
+  desktop-file-utils appstream groff-base
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/constants/GameOptions.h"
 #include "game/constants/Language.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/runtime/Director.h"
@@ -25,6 +26,7 @@ void HostRegistry::unregister(const std::string& cls, const std::string& name,
 
 void HostRegistry::clear() {
     methods_.clear();
+    offersQuit_ = true;
 }
 
 const HostMethod* HostRegistry::find(const std::string& cls, const std::string& name,
@@ -70,6 +72,20 @@ int getMusicEnable() {
     return host::kMusicEnableMissing;
 }
 
+bool hostOffersFullScreen() {
+    return host::HostRegistry::instance().find(host::kActivityClass, host::kMethodSetFullScreen,
+                                               host::kSigSetFullScreen) != nullptr;
+}
+
+void setHostFullScreen(bool on) {
+    callHost(host::kActivityClass, host::kMethodSetFullScreen, host::kSigSetFullScreen,
+             {host::HostValue(static_cast<int64_t>(on ? 1 : 0))});
+}
+
+bool hostOffersQuit() {
+    return host::HostRegistry::instance().offersQuit();
+}
+
 void nativeSetPackageName(host::HostEnv*, host::HostClass*, const std::string& name) {
     s2d::log("packageName: %s", name.c_str());
 }
@@ -86,6 +102,10 @@ void nativeCancelExit(host::HostEnv*, host::HostClass*) {
 
 void nativeGameOver(host::HostEnv*, host::HostClass*, int a, int b) {
     s2d::log("gameOver: %d", a + b);
+}
+
+void nativeFullScreenChanged(host::HostEnv*, host::HostClass*, bool on) {
+    options::rememberFullScreen(on);
 }
 
 void nativeSetSystemLanguage(host::HostEnv*, host::HostClass*, const std::string& tag) {

@@ -46,6 +46,19 @@ void runJob(Job& job) {
     job.result = JobResult::Ok;
 }
 
+// The cached picture's pixels, read and decoded again from its file.
+Texture2D::Source fileSource(const std::string& name) {
+    return [name](ImageData& out) {
+        Job job;
+        job.name = name;
+        job.codec = backend().images.get();
+        runJob(job);
+        if (job.result != JobResult::Ok) return false;
+        out = std::move(job.image);
+        return true;
+    };
+}
+
 const char* reasonText(JobResult r) {
     switch (r) {
         case JobResult::Missing:
@@ -172,7 +185,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         logFailure(name, job.result);
         return nullptr;
     }
-    Texture2D* t = Texture2D::newWithImage(job.image, name);
+    Texture2D* t = Texture2D::newWithImage(job.image, name, fileSource(name));
     if (!t) return nullptr;
     textures_[name] = t;
     t->release();  // the cache holds the only reference
@@ -226,7 +239,7 @@ void TextureCache::processAsyncCompletions() {
         if (!texture && req.job) {
             a.finish(*req.job);
             if (req.job->result == JobResult::Ok) {
-                texture = Texture2D::newWithImage(req.job->image, req.name);
+                texture = Texture2D::newWithImage(req.job->image, req.name, fileSource(req.name));
                 if (texture && a.stale.count(req.job)) {
                     texture->autorelease();  // this request's picture only
                 } else if (texture) {
@@ -276,6 +289,10 @@ void TextureCache::removeTexturesIf(const std::function<bool(const std::string& 
         }
     }
     a.pruneStale();
+}
+
+std::size_t TextureCache::reloadAll() {
+    return Texture2D::reloadAll();
 }
 
 }  // namespace s2d

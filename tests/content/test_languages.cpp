@@ -199,8 +199,20 @@ std::vector<Place> places() {
         {"the help page's title", 30, 0, 400, 40, {"游戏帮助"}},
         // From y 600 down to the close button's top at y 130.
         {"the help page's rules", 20, 400, 400, 470, {help}},
-        // The desktop's message box buttons and the options dialog's language row.
-        {"small buttons and rows", 20, 0, 200, 40, {"取消", "确定", "中文"}},
+        // The desktop's message box buttons.
+        {"the message box's buttons", 20, 0, 200, 40, {"取消", "确定"}},
+        // The options dialog on the 400 x 380 dialog picture: a caption from x 62 to the "<"
+        // at 201; a choice between the "<" (right edge 243) and the ">" (left edge 381); a
+        // volume's level between its bar (right edge 340) and the ">".
+        {"the options dialog's title", 28, 0, 380, 40, {"游戏设置"}},
+        {"the options dialog's captions",
+         22,
+         0,
+         135,
+         40,
+         {"音乐音量", "音效音量", "全屏显示", "语言"}},
+        {"the options dialog's choices", 22, 0, 136, 40, {"关", "开", "中文"}},
+        {"the options dialog's volume levels", 20, 0, 40, 40, {"关"}},
     };
 }
 

@@ -63,7 +63,12 @@ std::vector<Case> cases() {
     std::vector<Case> out;
     const std::vector<std::string> files = badcontent::listFiles(VELK_RESOURCES_DIR);
     std::vector<std::string> chosen, content;
-    for (const std::string& f : files) (badcontent::isDataFile(f) ? chosen : content).push_back(f);
+    for (const std::string& f : files) {
+        // The regressions get their full attempts below; sampled again they would be twins.
+        const bool regression =
+            !fullMatrix() && std::count(kRegressions.begin(), kRegressions.end(), f) > 0;
+        if (!regression) (badcontent::isDataFile(f) ? chosen : content).push_back(f);
+    }
     const bool full = fullMatrix();
     if (full) {
         chosen.insert(chosen.end(), content.begin(), content.end());
