@@ -17,6 +17,7 @@
 #include "hosts/ContentFolder.h"
 #include "hosts/desktop/DesktopBridge.h"
 #include "hosts/desktop/InputRecorder.h"
+#include "hosts/desktop/SystemLanguage.h"
 #include "hosts/desktop/WindowMemory.h"
 #include "hosts/headless/Driver.h"
 #include "scene2d/assets/FileUtils.h"
@@ -36,6 +37,7 @@
 #include "scene2d/services/Settings.h"
 
 #include "Classes/engine/GameManager.h"
+#include "Classes/game/constants/Language.h"
 #include "Classes/platform/HostBridge.h"
 
 namespace {
@@ -176,6 +178,16 @@ bool HostRun::bringUp() {
         s2d::log("no game controllers: %s", SDL_GetError());
 
     s2d::FileUtils::instance().setSearchPaths({content.path});
+    // The game speaks the system's language unless the player chose one (--language too).
+    nativeSetSystemLanguage(nullptr, nullptr, systemLanguage());
+    if (!options_.language.empty() && !Language::instance().choose(options_.language)) {
+        std::string have;
+        for (const std::string& code : Language::instance().available())
+            have += (have.empty() ? "" : " ") + code;
+        startFailure("--language " + options_.language + ": the content has no such language (" +
+                     have + ")");
+        return false;
+    }
     seed_ =
         options_.hasSeed
             ? options_.seed
