@@ -213,7 +213,7 @@ const EscapeCase kEscapes[] = {
      "setmetatable(_G, {__newindex = function() error('read-only globals', 0) end})",
      Then::Register, 100000, "read-only globals"},
     {"string.rep of an empty string a huge number of times",
-     "for i = 1, 1e9 do local s = string.rep('', 1e15) end", Then::Nothing, 100000,
+     "for i = 1, 1e9 do local s = string.rep('', 2^31 - 1) end", Then::Nothing, 100000,
      "instruction limit reached"},
     {"a pattern search that backtracks without end",
      "string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')", Then::Nothing, 100000,
@@ -247,8 +247,7 @@ TEST(LuaEngineLimits, EscapesFromTheLimitsEndWithAnError) {
                 return std::string(ok ? "ok: " : "failed: ") + lua.lastError();
             },
             30);
-        ASSERT_TRUE(r.finished) << c.what << ": " << r.describe();
-        EXPECT_EQ(r.exitCode, 0) << c.what << ": " << r.describe();
+        EXPECT_TRUE(r.finished && r.exitCode == 0) << c.what << ": " << r.describe();
         EXPECT_EQ(r.output.rfind("failed: ", 0), 0u) << c.what << ": " << r.describe();
         EXPECT_NE(r.output.find(c.errorPart), std::string::npos) << c.what << ": " << r.describe();
     }
