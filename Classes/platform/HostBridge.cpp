@@ -24,6 +24,7 @@ void HostRegistry::unregister(const std::string& cls, const std::string& name,
 
 void HostRegistry::clear() {
     methods_.clear();
+    offersQuit_ = true;
 }
 
 const HostMethod* HostRegistry::find(const std::string& cls, const std::string& name,
@@ -65,6 +66,10 @@ int getMusicEnable() {
         callHost(host::kActivityClass, host::kMethodGetMusicEnable, host::kSigGetMusicEnable, {});
     if (const int64_t* v = std::get_if<int64_t>(&result)) return static_cast<int>(*v);
     return host::kMusicEnableMissing;
+}
+
+bool hostOffersQuit() {
+    return host::HostRegistry::instance().offersQuit();
 }
 
 void nativeSetPackageName(host::HostEnv*, host::HostClass*, const std::string& name) {

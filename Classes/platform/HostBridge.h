@@ -43,13 +43,20 @@ public:
     void registerStatic(const std::string& cls, const std::string& name,
                         const std::string& signature, HostMethod method);
     void unregister(const std::string& cls, const std::string& name, const std::string& signature);
+    // Also restores the capabilities below to their defaults.
     void clear();
     // Null when the class or the method with that signature is missing.
     const HostMethod* find(const std::string& cls, const std::string& name,
                            const std::string& signature) const;
 
+    // Whether the host lets the player quit at all (a browser page has no quit): true unless
+    // the host says otherwise.
+    void setOffersQuit(bool offers) { offersQuit_ = offers; }
+    bool offersQuit() const { return offersQuit_; }
+
 private:
     std::map<std::tuple<std::string, std::string, std::string>, HostMethod> methods_;
+    bool offersQuit_ = true;
 };
 
 // The context a host passes to the native entry points (environment, class).
@@ -66,6 +73,8 @@ void showExitLayer(const char* title, const char* message);
 void vibrate(int64_t milliseconds);
 // The host's sound preference: non-zero on, 0 off; -10000 when the host has no such method.
 int getMusicEnable();
+// False when the host offers no way to quit (the main menu then shows no quit button).
+bool hostOffersQuit();
 
 // --- host to game (native entry points) ---
 void nativeSetPackageName(host::HostEnv* env, host::HostClass* cls, const std::string& name);

@@ -23,6 +23,7 @@ namespace headless {
 
 // What the host side of the bridge has seen and will answer (tests and the `host` query read it).
 struct HostState {
+    bool quitOffered = true;       // false: the host offers no quit (no question, no button)
     bool quitAnswerYes = false;    // how the next quit question is answered
     bool questionPending = false;  // asked, answered on the next step
     int questionsAsked = 0;
@@ -89,6 +90,7 @@ private:
     // Runs `steps` logic steps; stops early when the director ends.
     void advance(uint64_t steps);
     void answerPendingQuestion();
+    void registerQuit();
     void registerMusic();
 
     void cmdFrames(const std::vector<std::string>& args);

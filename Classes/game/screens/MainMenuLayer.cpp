@@ -38,8 +38,10 @@ bool MainMenuLayer::init() {
     addButton("btn_jtupgrade", kItemUpgrade, 75, 250, 0, s2d::kInvalidTag,
               &MainMenuLayer::upgradePlaneCallback);
     addButton("btn_help", kItemHelp, 70, 50, 5000, kTagHelpMenu, &MainMenuLayer::helpCallback);
-    addButton("btn_store", kItemQuit, 410, 50, 5000, kTagQuitMenu,
-              &MainMenuLayer::mainMenuCallback);
+    // A browser page cannot be quit: no button for it there.
+    if (hostOffersQuit())
+        addButton("btn_store", kItemQuit, 410, 50, 5000, kTagQuitMenu,
+                  &MainMenuLayer::mainMenuCallback);
     addButton("btn_music", kItemMusic, 410, 110, 5000, kTagMusicMenu,
               &MainMenuLayer::musicCallback);
     if (s2d::Sprite* off = s2d::Sprite::createWithSpriteFrameName("btn_music_d.png")) {
