@@ -90,5 +90,9 @@ bool PlayerParamsReader::read(const std::string& code, int planeType, PlayerPara
         return false;
     }
     if (!unknownKey.empty()) s2d::assertLog(false, "plane parameters: unknown key " + unknownKey);
+    if (out->player_hp <= 0)
+        s2d::logLevel(s2d::LogLevel::Warning,
+                      "plane parameters: %s: %s gave player_hp %d, no hit points to show",
+                      kFileName, function, out->player_hp);
     return true;
 }

@@ -55,13 +55,13 @@ bool triggerKey(const char* key, std::size_t length, int count, int* index) {
 int readCount(const s2d::LuaResult& r, const std::string& chunk, const char* function, int max,
               const char* what) {
     if (!r.isNumber() || std::isnan(r.number)) {
-        s2d::logLevel(s2d::LogLevel::Error, "stage script %s: %s gave %s, not a number; %s 0",
+        s2d::logLevel(s2d::LogLevel::Warning, "stage script %s: %s gave %s, not a number; %s 0",
                       chunk.c_str(), function, r.describe().c_str(), what);
         return 0;
     }
     const int n = r.toInt();
     if (n < 0) {
-        s2d::logLevel(s2d::LogLevel::Error, "stage script %s: %s gave %s, less than 0; %s 0",
+        s2d::logLevel(s2d::LogLevel::Warning, "stage script %s: %s gave %s, less than 0; %s 0",
                       chunk.c_str(), function, r.describe().c_str(), what);
         return 0;
     }
@@ -211,7 +211,7 @@ bool StageScript::run(const std::string& code, const std::string& chunkName, int
         const char* effect = !value.isNumber()   ? "read as 0"
                              : value.number < -1 ? "the trigger never fires"
                                                  : "the trigger waits that many frames";
-        s2d::logLevel(s2d::LogLevel::Error, "stage script %s: getPoints gave time%d = %s; %s",
+        s2d::logLevel(s2d::LogLevel::Warning, "stage script %s: getPoints gave time%d = %s; %s",
                       chunkName.c_str(), index, value.describe().c_str(), effect);
     }
     triggerTimes_ = times;

@@ -17,8 +17,8 @@ class StageScriptDelegate;
 class StageScript {
 public:
     static constexpr int kMaxTriggers = 512;
-    // A time point beyond this many frames (an hour) is logged as damaged data.
-    static constexpr int kLongestWait = 60 * 60 * 60;
+    // A time point beyond this many frames (ten minutes) is logged as damaged data.
+    static constexpr int kLongestWait = 10 * 60 * 60;
 
     // "scripts/pass%d.lua" for game style 0, "scripts/pass_boss_%d.lua" for style 1; any
     // other style reports "game style is wrong !" and gives an empty name.
