@@ -2,455 +2,70 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
-#include <system_error>
 
-#include <nlohmann/json.hpp>
-
-#include "hosts/desktop/DesktopBridge.h"
-#include "hosts/desktop/DesktopInput.h"
+#include "hosts/CommandLine.h"
 #include "hosts/desktop/DesktopOptions.h"
-#include "hosts/desktop/FixedStepClock.h"
-#include "hosts/desktop/InputRecorder.h"
-#include "hosts/desktop/WindowMemory.h"
-#include "hosts/headless/Driver.h"
-#include "scene2d/assets/FileUtils.h"
-#include "scene2d/backend/null/NullBackend.h"
-#include "scene2d/backend/sdl/SdlBackend.h"
-#include "scene2d/backend/sdl/SdlRenderer.h"
-#include "scene2d/backend/sdl/SdlWindow.h"
-#include "scene2d/core/Log.h"
-#include "scene2d/core/Random.h"
-#include "scene2d/nodes/Node.h"
-#include "scene2d/nodes/Scene.h"
-#include "scene2d/runtime/Application.h"
-#include "scene2d/runtime/Director.h"
-#include "scene2d/runtime/KeypadDispatcher.h"
-#include "scene2d/runtime/TouchDispatcher.h"
-#include "scene2d/services/Settings.h"
+#include "hosts/desktop/HostRun.h"
 
 #include "Classes/engine/GameApplication.h"
-#include "Classes/engine/GameManager.h"
 
+// The blocking loop around the shared frame function, sleeping when a pass had nothing to do.
 namespace {
 
-constexpr int kDesignWidth = 480;
-constexpr int kDesignHeight = 800;
-constexpr double kStepSeconds = 1.0 / 60.0;
-constexpr int kMaxStepsPerFrame = 5;
-// The status file is rewritten this often (logic steps), and whenever the scene changes.
-constexpr uint64_t kStatusEverySteps = 10;
-// A recording checks the state this often (logic steps), so a replay that goes astray says
-// so within a second of game time.
-constexpr uint64_t kCheckEverySteps = 60;
-
-bool isDirectory(const std::string& path) {
-    if (path.empty()) return false;
-    std::string probe = path + "/.";
-    std::FILE* f = std::fopen(probe.c_str(), "r");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
-
-// "Resources" beside the program, else the build tree's.
-std::string defaultResources() {
-    if (char* base = SDL_GetBasePath()) {
-        std::string beside = std::string(base) + "Resources";
-        SDL_free(base);
-        if (isDirectory(beside)) return beside;
+// Without SDL_VIDEODRIVER, DISPLAY or WAYLAND_DISPLAY there is nothing to show a window on
+// (and the video drivers SDL would try print lines of their own).
+bool displayNamed() {
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = SDL_getenv(name);
+        if (v && *v) return true;
     }
-    return "./build/Resources";
-}
-
-// --window, else the size the window was left at, else 480 x 800; the last two shrunk
-// (keeping the shape) when the display is smaller.
-void initialWindowSize(const DesktopOptions& o, const WindowMemory& memory, int& w, int& h) {
-    if (o.windowWidth > 0 && o.windowHeight > 0) {
-        w = o.windowWidth;
-        h = o.windowHeight;
-        return;
-    }
-    w = kDesignWidth;
-    h = kDesignHeight;
-    memory.load(w, h);
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
-        (usable.w < w || usable.h < h)) {
-        double s = std::min(static_cast<double>(usable.w) / w, static_cast<double>(usable.h) / h);
-        w = std::max(1, static_cast<int>(w * s));
-        h = std::max(1, static_cast<int>(h * s));
-    }
-}
-
-// Input straight to the director's dispatchers.
-class DirectorSink : public InputSink {
-public:
-    void touchBegan(int id, const s2d::Vec2& p) override { touches()->touchBegan(id, p); }
-    void touchMoved(int id, const s2d::Vec2& p) override { touches()->touchMoved(id, p); }
-    void touchEnded(int id, const s2d::Vec2& p) override { touches()->touchEnded(id, p); }
-    void touchCancelled(int id, const s2d::Vec2& p) override { touches()->touchCancelled(id, p); }
-    void keyBack() override { keys()->keyBack(); }
-    void keyMenu() override { keys()->keyMenu(); }
-
-private:
-    static s2d::TouchDispatcher* touches() {
-        return s2d::Director::getInstance()->getTouchDispatcher();
-    }
-    static s2d::KeypadDispatcher* keys() {
-        return s2d::Director::getInstance()->getKeypadDispatcher();
-    }
-};
-
-void collectTags(const s2d::Node* node, std::set<int>& tags) {
-    tags.insert(node->getTag());
-    for (const s2d::Node* child : node->getChildren()) collectTags(child, tags);
-}
-
-bool inBattle() {
-    return GameManager::sharedGameManager()->getCurrentScene() == SCENE_GAME;
-}
-
-// Everything one run of the window owns, torn down in the right order.
-class DesktopRun {
-public:
-    DesktopRun(const DesktopOptions& options) : options_(options) {}
-    ~DesktopRun();
-    int run(const std::function<std::unique_ptr<s2d::Application>()>& makeApp);
-
-private:
-    bool bringUp();
-    // False when the window was closed.
-    bool pollEvents();
-    void handleWindowEvent(const SDL_WindowEvent& e);
-    void enterBackground();
-    void enterForeground();
-    // One logic step; true when the quit question was shown (and the loop blocked) in it.
-    bool stepOnce();
-    void syncFrameSize();
-    void toggleFullscreen();
-    void rememberWindowSize();
-    void writeStatus();
-    int takeScreenshot();
-
-    const DesktopOptions& options_;
-    bool sdlUp_ = false;
-    bool backendUp_ = false;
-    std::unique_ptr<s2d::sdl::SdlWindow> window_;
-    s2d::sdl::SdlRenderer* renderer_ = nullptr;  // owned by the installed backend
-    std::unique_ptr<DesktopBridge> bridge_;
-    std::unique_ptr<s2d::Application> app_;
-    DirectorSink directorSink_;
-    std::unique_ptr<InputRecorder> recorder_;
-    std::unique_ptr<DesktopInput> input_;
-    bool background_ = false;
-    uint64_t seed_ = 0;
-    std::unique_ptr<WindowMemory> windowMemory_;
-    int startWidth_ = 0, startHeight_ = 0;  // the windowed size at start and now
-    int windowedWidth_ = 0, windowedHeight_ = 0;
-    uint64_t steps_ = 0;
-    int statusScene_ = -1;
-};
-
-DesktopRun::~DesktopRun() {
-    // The scene tree (and its textures) goes while the renderer is still there; the
-    // renderer goes before the window it draws into.
-    input_.reset();
-    recorder_.reset();
-    bridge_.reset();
-    if (backendUp_) s2d::Director::getInstance()->reset();
-    app_.reset();
-    if (backendUp_) s2d::installBackend(s2d::makeNullBackend());
-    renderer_ = nullptr;
-    window_.reset();
-    if (sdlUp_) SDL_Quit();
-}
-
-bool DesktopRun::bringUp() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        s2d::logLevel(s2d::LogLevel::Error, "SDL cannot start: %s", SDL_GetError());
-        return false;
-    }
-    sdlUp_ = true;
-    // Without controllers there is just no vibration.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        s2d::log("no game controllers: %s", SDL_GetError());
-
-    std::string resources = options_.resources.empty() ? defaultResources() : options_.resources;
-    if (!isDirectory(resources))
-        s2d::logLevel(s2d::LogLevel::Warning, "the resource folder %s is missing",
-                      resources.c_str());
-    s2d::FileUtils::instance().setSearchPaths({resources});
-    if (!options_.settings.empty()) s2d::Settings::instance().open(options_.settings);
-    seed_ =
-        options_.hasSeed
-            ? options_.seed
-            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    s2d::setRandomSeed(seed_);
-
-    windowMemory_ = std::make_unique<WindowMemory>(
-        WindowMemory::besideSettings(s2d::Settings::instance().path()));
-    int w = 0, h = 0;
-    initialWindowSize(options_, *windowMemory_, w, h);
-    window_ = s2d::sdl::SdlWindow::open("Velkarion", w, h, true);
-    if (!window_) return false;
-    s2d::Size opened = window_->windowSize();
-    startWidth_ = windowedWidth_ = static_cast<int>(opened.width);
-    startHeight_ = windowedHeight_ = static_cast<int>(opened.height);
-    s2d::Backend backend = s2d::sdl::makeDesktopBackend(*window_);
-    renderer_ = static_cast<s2d::sdl::SdlRenderer*>(backend.renderer.get());
-    s2d::installBackend(std::move(backend));
-    backendUp_ = true;
-    syncFrameSize();
-
-    bridge_ = std::make_unique<DesktopBridge>(window_->window(), options_.sound);
-    InputSink* sink = &directorSink_;
-    if (!options_.record.empty()) {
-        recorder_ = std::make_unique<InputRecorder>(directorSink_, options_.record);
-        sink = recorder_.get();
-        InputRecorder* recorder = recorder_.get();
-        bridge_->setOnAnswer([recorder](bool yes) { recorder->quitAnswered(yes); });
-    }
-    s2d::sdl::SdlWindow* win = window_.get();
-    input_ = std::make_unique<DesktopInput>(
-        *sink,
-        [win](const s2d::Vec2& p) {
-            return s2d::Director::getInstance()->convertToDesign(win->toPixels(p));
-        },
-        [win]() { return win->windowSize(); });
-    input_->setBattleCheck(inBattle);
-    return true;
-}
-
-void DesktopRun::toggleFullscreen() {
-    SDL_Window* w = window_->window();
-    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        s2d::log("cannot toggle fullscreen: %s", SDL_GetError());
-    syncFrameSize();
-}
-
-// The windowed size, as the player leaves it (fullscreen and maximised sizes are not kept).
-void DesktopRun::rememberWindowSize() {
-    Uint32 flags = SDL_GetWindowFlags(window_->window());
-    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
-    s2d::Size size = window_->windowSize();
-    windowedWidth_ = static_cast<int>(size.width);
-    windowedHeight_ = static_cast<int>(size.height);
-}
-
-void DesktopRun::writeStatus() {
-    const s2d::Scene* scene = s2d::Director::getInstance()->getRunningScene();
-    std::set<int> tags;
-    if (scene) collectTags(scene, tags);
-    nlohmann::json status = {{"steps", steps_},
-                             {"scene", GameManager::sharedGameManager()->getCurrentScene()},
-                             {"background", background_},
-                             {"tags", tags}};
-    // Written aside and renamed, so a reader never sees half a file.
-    std::string part = options_.status + ".part";
-    {
-        std::ofstream out(part, std::ios::trunc);
-        out << status.dump() << "\n";
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, options_.status, ec);
-}
-
-void DesktopRun::syncFrameSize() {
-    s2d::Director::getInstance()->setFrameSize(window_->drawableSize());
-}
-
-void DesktopRun::enterBackground() {
-    if (background_) return;
-    background_ = true;
-    input_->cancelAll();
-    if (recorder_) recorder_->background();
-    if (app_) app_->applicationDidEnterBackground();
-}
-
-void DesktopRun::enterForeground() {
-    if (!background_) return;
-    background_ = false;
-    if (recorder_) recorder_->foreground();
-    if (app_) app_->applicationWillEnterForeground();
-}
-
-void DesktopRun::handleWindowEvent(const SDL_WindowEvent& e) {
-    switch (e.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            syncFrameSize();
-            rememberWindowSize();
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            enterBackground();
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            enterForeground();
-            break;
-        default:
-            break;
-    }
-}
-
-bool DesktopRun::pollEvents() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        // Closing the window ends the program at once, without the quit question.
-        if (e.type == SDL_QUIT) return false;
-        if (e.type == SDL_WINDOWEVENT) {
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-            handleWindowEvent(e.window);
-            continue;
-        }
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-            if (!e.key.repeat) toggleFullscreen();
-            continue;
-        }
-        input_->handle(e);
-    }
-    return true;
-}
-
-bool DesktopRun::stepOnce() {
-    input_->step();
-    s2d::Director::getInstance()->step();
-    ++steps_;
-    if (recorder_) {
-        recorder_->stepped();
-        if (steps_ % kCheckEverySteps == 0) recorder_->checkpoint(headless::Driver::stateHash());
-    }
-    if (!options_.status.empty()) {
-        int scene = GameManager::sharedGameManager()->getCurrentScene();
-        if (scene != statusScene_ || steps_ % kStatusEverySteps == 0) {
-            statusScene_ = scene;
-            writeStatus();
-        }
-    }
-    if (!bridge_->takeModalReturned()) return false;
-    // The dialog took the focus and gave it back: that was no trip to the background.
-    SDL_PumpEvents();
-    SDL_FlushEvent(SDL_WINDOWEVENT);
-    syncFrameSize();
-    return true;
-}
-
-int DesktopRun::takeScreenshot() {
-    s2d::Director* director = s2d::Director::getInstance();
-    for (int i = 0; i < options_.frames && !director->isEnded(); ++i) {
-        if (!pollEvents()) return 0;
-        if (director->isAnimating()) stepOnce();
-    }
-    director->render(*renderer_);
-    renderer_->endFrame();
-    s2d::ImageData shot;
-    bool ok = renderer_->readPixels(shot) && s2d::sdl::savePng(shot, options_.screenshot);
-    renderer_->present();
-    if (!ok) {
-        s2d::logLevel(s2d::LogLevel::Error, "cannot save the screenshot %s",
-                      options_.screenshot.c_str());
-        return 1;
-    }
-    return 0;
-}
-
-int DesktopRun::run(const std::function<std::unique_ptr<s2d::Application>()>& makeApp) {
-    if (!bringUp()) return 1;
-    app_ = makeApp();
-    if (!app_ || !app_->applicationDidFinishLaunching()) {
-        s2d::logLevel(s2d::LogLevel::Error, "the application did not start");
-        return 1;
-    }
-    // The replay seeds its random source at this point too, whatever the launch drew.
-    s2d::setRandomSeed(seed_);
-    if (recorder_) recorder_->begin(seed_, options_.sound);
-    if (!options_.screenshot.empty()) return takeScreenshot();
-
-    s2d::Director* director = s2d::Director::getInstance();
-    FixedStepClock clock(kStepSeconds, kMaxStepsPerFrame);
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!director->isEnded()) {
-        if (!pollEvents()) break;
-        Uint64 now = SDL_GetPerformanceCounter();
-        double elapsed = static_cast<double>(now - last) / ticksPerSecond;
-        last = now;
-        if (!director->isAnimating()) {
-            // Stopped (in the background): no steps, and no time piles up meanwhile.
-            clock.reset();
-            SDL_WaitEventTimeout(nullptr, 100);
-            continue;
-        }
-        int due = clock.advance(elapsed);
-        if (due == 0) {
-            // Nothing new to show: wait for the next step instead of drawing the same frame
-            // again (without vsync, as with the software renderer, that would spin a core).
-            double wait = clock.step() - clock.accumulated();
-            SDL_Delay(static_cast<Uint32>(std::max(0.0, wait * 1000.0)));
-            continue;
-        }
-        for (int i = 0; i < due && !director->isEnded(); ++i) {
-            if (stepOnce()) {
-                // The quit question blocked the loop: start counting afresh.
-                clock.reset();
-                last = SDL_GetPerformanceCounter();
-                break;
-            }
-        }
-        if (director->isEnded()) break;
-        director->render(*renderer_);
-        renderer_->endFrame();
-        renderer_->present();
-        if (background_) SDL_WaitEventTimeout(nullptr, 50);
-    }
-    if (recorder_)
-        recorder_->finish(director->isEnded() ? std::string() : headless::Driver::stateHash());
-    if (!options_.status.empty()) writeStatus();
-    if (windowedWidth_ != startWidth_ || windowedHeight_ != startHeight_)
-        windowMemory_->save(windowedWidth_, windowedHeight_);
-    return 0;
+    return false;
 }
 
 }  // namespace
 
 int runDesktopApp(const DesktopOptions& options,
                   const std::function<std::unique_ptr<s2d::Application>()>& makeApp) {
-    DesktopRun run(options);
-    return run.run(makeApp);
+    if (!displayNamed()) {
+        std::fprintf(stderr, "velkarion: %s\n", kNoDisplayMessage);
+        return 1;
+    }
+    HostRun run(options);
+    if (!run.start(makeApp)) return 1;
+    if (!options.screenshot.empty()) return run.takeScreenshot();
+    for (;;) {
+        const FrameOutcome outcome = run.frame();
+        if (outcome == FrameOutcome::Ended) break;
+        if (outcome == FrameOutcome::Stopped) {
+            SDL_WaitEventTimeout(nullptr, 100);
+        } else if (outcome == FrameOutcome::Idle) {
+            // Wait for the next step instead of drawing the same frame again.
+            SDL_Delay(static_cast<Uint32>(run.untilNextStep() * 1000.0));
+        } else if (run.inBackground()) {
+            SDL_WaitEventTimeout(nullptr, 50);
+        }
+    }
+    run.finish();
+    return 0;
 }
 
 int runDesktop(int argc, char** argv) {
     DesktopOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
-        std::fprintf(stderr, "velkarion: %s\n", error.c_str());
+        std::fprintf(stderr, "velkarion: %s\n\n%s", error.c_str(), options.usage().c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(
-            "velkarion: the game in a 480 x 800 window (resizable, letterboxed)\n\n"
-            "Usage: velkarion [--resources DIR] [--settings FILE] [--sound on|off] [--seed N]\n"
-            "                 [--window WxH] [--screenshot FILE [--frames N]] [--record FILE]\n"
-            "                 [--status FILE]\n"
-            "       velkarion --headless ...   the scripted driver (velkarion --headless "
-            "--help)\n\n"
-            "Mouse drag or touch is the finger. In a battle the arrow keys, WASD, a\n"
-            "controller's left stick or d-pad steer; Q / controller X is the special attack,\n"
-            "E / controller B the shield, P / controller Start the pause button. Escape,\n"
-            "Backspace or controller Back is the back key, F1 the menu key, F11 fullscreen.\n"
-            "--record FILE writes the game played as a replay for velkarion --headless\n"
-            "--script FILE.\n",
-            stdout);
+        std::fputs(options.usage().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("%s\n", cli::versionLine().c_str());
+        return 0;
+    }
+    cli::configureLog(options.verbose);
     return runDesktopApp(options, [] { return std::make_unique<GameApplication>(); });
 }

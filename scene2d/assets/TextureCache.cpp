@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -45,6 +46,19 @@ void runJob(Job& job) {
     job.result = JobResult::Ok;
 }
 
+// The cached picture's pixels, read and decoded again from its file.
+Texture2D::Source fileSource(const std::string& name) {
+    return [name](ImageData& out) {
+        Job job;
+        job.name = name;
+        job.codec = backend().images.get();
+        runJob(job);
+        if (job.result != JobResult::Ok) return false;
+        out = std::move(job.image);
+        return true;
+    };
+}
+
 const char* reasonText(JobResult r) {
     switch (r) {
         case JobResult::Missing:
@@ -83,6 +97,8 @@ struct TextureCache::Async {
     };
     std::deque<Request> requests;
     std::map<std::string, std::shared_ptr<Job>> inFlight;
+    // Jobs whose file may have moved since they were queued: their pictures are not cached.
+    std::set<std::shared_ptr<Job>> stale;
 
     ~Async() {
         {
@@ -113,6 +129,18 @@ struct TextureCache::Async {
             lock.lock();
             job->state = JobState::Done;
             done.notify_all();
+        }
+    }
+
+    // Forgets the stale jobs no request waits for any more.
+    void pruneStale() {
+        for (auto it = stale.begin(); it != stale.end();) {
+            bool waited = false;
+            for (const Request& r : requests) waited = waited || r.job == *it;
+            if (waited)
+                ++it;
+            else
+                it = stale.erase(it);
         }
     }
 
@@ -157,7 +185,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         logFailure(name, job.result);
         return nullptr;
     }
-    Texture2D* t = Texture2D::newWithImage(job.image, name);
+    Texture2D* t = Texture2D::newWithImage(job.image, name, fileSource(name));
     if (!t) return nullptr;
     textures_[name] = t;
     t->release();  // the cache holds the only reference
@@ -211,8 +239,10 @@ void TextureCache::processAsyncCompletions() {
         if (!texture && req.job) {
             a.finish(*req.job);
             if (req.job->result == JobResult::Ok) {
-                texture = Texture2D::newWithImage(req.job->image, req.name);
-                if (texture) {
+                texture = Texture2D::newWithImage(req.job->image, req.name, fileSource(req.name));
+                if (texture && a.stale.count(req.job)) {
+                    texture->autorelease();  // this request's picture only
+                } else if (texture) {
                     textures_[req.name] = texture;
                     texture->release();  // the cache holds the only reference
                 }
@@ -222,6 +252,7 @@ void TextureCache::processAsyncCompletions() {
         }
         if (req.completion) req.completion(texture);
     }
+    if (!a.stale.empty()) a.pruneStale();
 }
 
 std::size_t TextureCache::pendingAsyncCount() const {
@@ -239,6 +270,29 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+}
+
+void TextureCache::removeTexturesIf(const std::function<bool(const std::string& name)>& matches) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (matches(it->first))
+            it = textures_.erase(it);
+        else
+            ++it;
+    }
+    Async& a = *async_;
+    for (auto it = a.inFlight.begin(); it != a.inFlight.end();) {
+        if (matches(it->first)) {
+            a.stale.insert(it->second);
+            it = a.inFlight.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    a.pruneStale();
+}
+
+std::size_t TextureCache::reloadAll() {
+    return Texture2D::reloadAll();
 }
 
 }  // namespace s2d

@@ -4,7 +4,6 @@
 // assertion log; log lines are captured. Resources written with writeResource() are found by the
 // file utilities.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,13 +17,14 @@
 #include "scene2d/core/Ref.h"
 #include "scene2d/runtime/Director.h"
 #include "scene2d/services/Settings.h"
+#include "support/TempDir.h"
 
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/velk_game_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        folder_ = std::make_unique<testsupport::TempDir>();
+        ASSERT_FALSE(folder_->path().empty());
+        dir_ = folder_->path();
         s2d::installBackend(s2d::makeNullBackend());
         s2d::FileUtils::instance().setSearchPaths({dir_});
         s2d::Settings::instance().open(dir_ + "/settings.xml");
@@ -38,8 +38,7 @@ protected:
         s2d::AutoreleasePool::instance().drain();
         s2d::clearAssertionMessages();
         logs_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        folder_.reset();
     }
 
     // Writes `text` to the resource `name` (folders are made as needed).
@@ -58,6 +57,7 @@ protected:
         return false;
     }
 
+    std::unique_ptr<testsupport::TempDir> folder_;
     std::string dir_;
     // Every log line of the test, collected instead of printed (expected errors stay quiet).
     std::unique_ptr<s2d::LogCapture> logs_;

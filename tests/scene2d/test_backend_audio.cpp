@@ -10,6 +10,7 @@
 #include "scene2d/backend/null/NullBackend.h"
 #include "scene2d/backend/sdl/SdlAudio.h"
 #include "scene2d/core/Log.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -47,11 +48,11 @@ TEST(NullAudio, MusicAndEffectStates) {
     EXPECT_EQ(audio.effectsActive(), 0u);
 }
 
-// A mono 16-bit WAV of `seconds` of a quiet tone.
-std::string writeWav(const std::string& name, double seconds) {
+// A mono 16-bit WAV of `seconds` of a quiet tone, written into the test's own folder.
+std::string writeWav(const testsupport::TempDir& dir, const std::string& name, double seconds) {
     const int rate = 22050;
     const int samples = static_cast<int>(rate * seconds);
-    std::string path = ::testing::TempDir() + name;
+    std::string path = dir.file(name);
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -80,7 +81,8 @@ protected:
 TEST_F(SdlAudioTest, MusicPlaysPausesResumesAndStops) {
     s2d::sdl::SdlAudio audio;
     ASSERT_TRUE(audio.isOpen()) << "the dummy driver should open";
-    std::string track = writeWav("backend_audio_track.wav", 2.0);
+    testsupport::TempDir dir;
+    std::string track = writeWav(dir, "track.wav", 2.0);
     EXPECT_FALSE(audio.isMusicPlaying());
     ASSERT_TRUE(audio.playMusic(track, true));
     EXPECT_TRUE(audio.isMusicPlaying());
@@ -100,7 +102,8 @@ TEST_F(SdlAudioTest, MusicPlaysPausesResumesAndStops) {
 TEST_F(SdlAudioTest, EffectsAreStoppedByTheirOwnId) {
     s2d::sdl::SdlAudio audio;
     ASSERT_TRUE(audio.isOpen());
-    std::string blip = writeWav("backend_audio_blip.wav", 1.0);
+    testsupport::TempDir dir;
+    std::string blip = writeWav(dir, "blip.wav", 1.0);
     unsigned first = audio.playEffect(blip, true);
     unsigned second = audio.playEffect(blip, true);
     ASSERT_NE(first, 0u);

@@ -10,6 +10,7 @@
 #include "scene2d/backend/sdl/SdlBackend.h"
 #include "scene2d/backend/sdl/SdlImageCodec.h"
 #include "scene2d/backend/sdl/SdlWindow.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ ImageData samplePicture() {
 }
 
 std::vector<uint8_t> pngBytes(const ImageData& img) {
-    std::string path = ::testing::TempDir() + "backend_image_sample.png";
+    testsupport::TempDir dir;
+    std::string path = dir.file("sample.png");
     EXPECT_TRUE(s2d::sdl::savePng(img, path));
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});

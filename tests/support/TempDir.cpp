@@ -11,8 +11,6 @@
 #include <sstream>
 
 namespace testsupport {
-namespace {
-
 void removeTree(const std::string& path) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return;
@@ -29,6 +27,8 @@ void removeTree(const std::string& path) {
         ::unlink(path.c_str());
     }
 }
+
+namespace {
 
 bool makeDirs(const std::string& dir) {
     if (dir.empty()) return true;

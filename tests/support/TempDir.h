@@ -25,6 +25,9 @@ private:
     std::string path_;
 };
 
+// Removes `path` and everything in it (a file or a folder).
+void removeTree(const std::string& path);
+
 // Reads a whole file; empty when it cannot be read.
 std::string readFile(const std::string& path);
 

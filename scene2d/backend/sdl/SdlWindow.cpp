@@ -7,6 +7,17 @@
 
 namespace s2d {
 namespace sdl {
+namespace {
+
+// Accelerated with vsync when there is one, else software.
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            bool resizable) {
@@ -25,9 +36,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         logLevel(LogLevel::Error, "cannot open the window: %s", SDL_GetError());
         return nullptr;
     }
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = createRenderer(window);
     if (!renderer) {
         logLevel(LogLevel::Error, "cannot make a renderer for the window: %s", SDL_GetError());
         SDL_DestroyWindow(window);
@@ -48,6 +57,15 @@ std::unique_ptr<SdlRenderer> SdlWindow::makeRenderer() const {
     return std::make_unique<SdlRenderer>(renderer_);
 }
 
+bool SdlWindow::recreateRenderer(SdlRenderer& renderer) {
+    renderer.releaseDevice();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = createRenderer(window_);
+    if (!renderer_) logLevel(LogLevel::Error, "cannot make the renderer again: %s", SDL_GetError());
+    renderer.useRenderer(renderer_);
+    return renderer_ != nullptr;
+}
+
 Size SdlWindow::drawableSize() const {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
@@ -66,6 +84,17 @@ Vec2 SdlWindow::toPixels(const Vec2& windowPoint) const {
     float sx = win.width > 0 ? px.width / win.width : 1.0f;
     float sy = win.height > 0 ? px.height / win.height : 1.0f;
     return Vec2(windowPoint.x * sx, windowPoint.y * sy);
+}
+
+bool SdlWindow::setIcon(const std::string& pngPath) {
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (!icon) {
+        logLevel(LogLevel::Warning, "no window icon: %s", IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 bool savePng(const ImageData& image, const std::string& path) {
