@@ -279,6 +279,9 @@ void play(Gallery& g) {
     if (!g.untilScene(SCENE_WEAPON_BOX)) return;
     g.frames(30);
     g.shot("weapon_box");
+    g.tap(410, 523);  // the first row's upgrade: the toast, then the lesson points back
+    g.frames(10);
+    g.shot("weapon_box_upgraded");
 
     // A failure: stage 2 with no shield charges left, flown into an enemy.
     g.feed("autopilot off");
