@@ -355,6 +355,11 @@ int main(int argc, char** argv) {
             if (app->applicationDidFinishLaunching()) {
                 play(gallery);
                 ok = gallery.ok();
+                for (const std::string& text : Language::instance().untranslated()) {
+                    std::fprintf(stderr, "gallery: no %s text for \"%s\"\n", language.c_str(),
+                                 text.c_str());
+                    ok = false;
+                }
             }
             s2d::Director::getInstance()->reset();
             app.reset();
