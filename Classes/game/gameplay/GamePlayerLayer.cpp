@@ -174,6 +174,7 @@ void GamePlayerLayer::setupViews() {
     Config* config = Config::sharedConfig();
     config->getGlobalLists().recreate();
     gameState = kStateRunning;
+    stageWon = false;
     config->resetConfig();
 
     initBackground();
@@ -247,7 +248,9 @@ void GamePlayerLayer::initPlayer() {
 }
 
 void GamePlayerLayer::reLife() {
-    if (player) return;
+    // A replacement still due when the stage ended (won while no plane was on the field)
+    // does not come: it would take the victory's result away.
+    if (player || gameState != kStateRunning) return;
     enterPlayer(kReLifeSeconds);
     Config::sharedConfig()->updateGameResult(-1);
 }
@@ -332,10 +335,16 @@ void GamePlayerLayer::removeLostPlayer() {
         Player* lost = player;
         player = nullptr;
         lost->destroy();  // one life less; the plane leaves the layer
-        gameState = kStateRunning;
         addPlayerExplored(at);
+        // A plane lost in the frame of the last boss's death, or after it, loses nothing more:
+        // the stage is won.
+        if (stageWon) return;
+        gameState = kStateRunning;
         if (config->getLifeCount() > 0) return;  // a replacement follows (checkIsReborn)
-        runAfter(kFailureDelay, [] { Config::sharedConfig()->updateGameResult(1); });
+        // Unless the last boss dies before then (bullets in flight), the stage fails 1 s later.
+        runAfter(kFailureDelay, [this] {
+            if (!stageWon) Config::sharedConfig()->updateGameResult(1);
+        });
     }
     if (!player && config->getLifeCount() <= 0 && config->getGameResult() == 1) {
         gameState = kStateEnded;

@@ -357,6 +357,8 @@ private:
     GameBackground background;
     int playerId = 0;
     int gameState = kStateRunning;
+    // The last boss has died: the stage is won, whatever happens to the plane from then on.
+    bool stageWon = false;
     int elapsedSeconds = 0;
     Player* player = nullptr;  // child of this layer (tag 900) while it exists
     s2d::Rect enemyKeepRect;
