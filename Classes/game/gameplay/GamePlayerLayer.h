@@ -221,6 +221,16 @@ public:
     // leaving the area, enemy bullets against the plane, and rampage bullets against enemy
     // bullets; nothing is removed here.
     void checkIsCollide();
+    // A contact the pass acted on against the plane: an enemy body or an enemy bullet, with its
+    // box and the plane's hit box as the pass saw them.
+    struct PlaneContact {
+        bool body = false;
+        s2d::Rect unit;
+        s2d::Rect plane;
+    };
+    // While set, told of every contact against the plane (the campaign run checks that each one
+    // really reached the plane's hit box). Empty: none.
+    static void setPlaneContactWatch(std::function<void(const PlaneContact&)> watch);
     // (-500, -650, w + 1000, h + 1150): enemies whose position leaves it are retired.
     const s2d::Rect& getEnemyKeepRect() const { return enemyKeepRect; }
     // (-100, -100, w + 200, h + 200): bullets whose box no longer meets it are retired.
