@@ -147,9 +147,18 @@ TEST_F(Collide, BodyContactUnlessTheShieldRingIsUp) {
     EXPECT_FALSE(p->isActive()) << "no shield charge left: the contact is fatal";
 }
 
+class CollideWithShield : public BattleFixture {
+protected:
+    void presetSettings() override {
+        BattleFixture::presetSettings();
+        store().setInt("safe_count", 1);
+    }
+};
+
 // Every contact the pass acts on against the plane is told with both boxes as the pass saw
-// them (the campaign run checks each against the plane's hit box); a miss tells nothing.
-TEST_F(Collide, ContactsAgainstThePlaneAreToldWithBothBoxes) {
+// them (the campaign run checks each against the plane's hit box); a miss tells nothing. (A
+// shield charge keeps the plane in play from one contact to the next.)
+TEST_F(CollideWithShield, ContactsAgainstThePlaneAreToldWithBothBoxes) {
     readyPlane();
     Player* p = plane();
     p->setPosition(240, 150);
@@ -163,26 +172,22 @@ TEST_F(Collide, ContactsAgainstThePlaneAreToldWithBothBoxes) {
     EXPECT_TRUE(told.empty());
 
     s2d::RefPtr<Enemy> ram = addEnemy({240, 180}, 1000);
-    s2d::RefPtr<Bullet> shot = addBullet({240, 180}, 50, true);
     const s2d::Rect planeBox = p->collideRect();
+    layer->checkIsCollide();
+    ASSERT_TRUE(p->isActive());
+    ASSERT_EQ(told.size(), 1u);
+    ram->setPosition(400, 600);  // out of the way of the next pass
+    s2d::RefPtr<Bullet> shot = addBullet({240, 180}, 50, true);
     layer->checkIsCollide();
     GamePlayerLayer::setPlaneContactWatch(nullptr);
     ASSERT_EQ(told.size(), 2u);
     EXPECT_TRUE(told[0].body);
-    EXPECT_EQ(told[0].unit, ram->collideRect());
+    EXPECT_EQ(told[0].unit, s2d::Rect(220, 180, 40, 40)) << "the ram's box where it hit";
     EXPECT_EQ(told[0].plane, planeBox);
     EXPECT_FALSE(told[1].body);
     EXPECT_EQ(told[1].unit, shot->collideRect());
     EXPECT_EQ(told[1].plane, planeBox);
 }
-
-class CollideWithShield : public BattleFixture {
-protected:
-    void presetSettings() override {
-        BattleFixture::presetSettings();
-        store().setInt("safe_count", 1);
-    }
-};
 
 TEST_F(CollideWithShield, AShieldChargeTakesTheBulletAndTurnsBulletsToCrystals) {
     readyPlane();
