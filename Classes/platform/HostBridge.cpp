@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/constants/GameOptions.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/runtime/Director.h"
 
@@ -24,6 +25,7 @@ void HostRegistry::unregister(const std::string& cls, const std::string& name,
 
 void HostRegistry::clear() {
     methods_.clear();
+    offersQuit_ = true;
 }
 
 const HostMethod* HostRegistry::find(const std::string& cls, const std::string& name,
@@ -67,6 +69,20 @@ int getMusicEnable() {
     return host::kMusicEnableMissing;
 }
 
+bool hostOffersFullScreen() {
+    return host::HostRegistry::instance().find(host::kActivityClass, host::kMethodSetFullScreen,
+                                               host::kSigSetFullScreen) != nullptr;
+}
+
+void setHostFullScreen(bool on) {
+    callHost(host::kActivityClass, host::kMethodSetFullScreen, host::kSigSetFullScreen,
+             {host::HostValue(static_cast<int64_t>(on ? 1 : 0))});
+}
+
+bool hostOffersQuit() {
+    return host::HostRegistry::instance().offersQuit();
+}
+
 void nativeSetPackageName(host::HostEnv*, host::HostClass*, const std::string& name) {
     s2d::log("packageName: %s", name.c_str());
 }
@@ -83,4 +99,8 @@ void nativeCancelExit(host::HostEnv*, host::HostClass*) {
 
 void nativeGameOver(host::HostEnv*, host::HostClass*, int a, int b) {
     s2d::log("gameOver: %d", a + b);
+}
+
+void nativeFullScreenChanged(host::HostEnv*, host::HostClass*, bool on) {
+    options::rememberFullScreen(on);
 }

@@ -23,6 +23,7 @@ constexpr const char* kActivityClass = "com/qmvr/velkarion/Skyhost";
 constexpr const char* kMethodShowExitLayer = "showExitLayer";
 constexpr const char* kMethodVibrate = "vibrate";
 constexpr const char* kMethodGetMusicEnable = "getMusicEnable";
+constexpr const char* kMethodSetFullScreen = "setFullScreen";
 
 // The sound preference returned when the host has no such method (callers treat it as on).
 constexpr int kMusicEnableMissing = -10000;
@@ -31,6 +32,7 @@ constexpr int kMusicEnableMissing = -10000;
 constexpr const char* kSigShowExitLayer = "(Ljava/lang/String;Ljava/lang/String;)V";
 constexpr const char* kSigVibrate = "(J)V";
 constexpr const char* kSigGetMusicEnable = "()I";
+constexpr const char* kSigSetFullScreen = "(Z)V";
 
 // A value crossing the bridge: nothing, an integer (int or 64-bit) or a host string.
 using HostValue = std::variant<std::monostate, int64_t, std::string>;
@@ -43,13 +45,20 @@ public:
     void registerStatic(const std::string& cls, const std::string& name,
                         const std::string& signature, HostMethod method);
     void unregister(const std::string& cls, const std::string& name, const std::string& signature);
+    // Also restores the capabilities below to their defaults.
     void clear();
     // Null when the class or the method with that signature is missing.
     const HostMethod* find(const std::string& cls, const std::string& name,
                            const std::string& signature) const;
 
+    // Whether the host lets the player quit at all (a browser page has no quit): true unless
+    // the host says otherwise.
+    void setOffersQuit(bool offers) { offersQuit_ = offers; }
+    bool offersQuit() const { return offersQuit_; }
+
 private:
     std::map<std::tuple<std::string, std::string, std::string>, HostMethod> methods_;
+    bool offersQuit_ = true;
 };
 
 // The context a host passes to the native entry points (environment, class).
@@ -66,9 +75,18 @@ void showExitLayer(const char* title, const char* message);
 void vibrate(int64_t milliseconds);
 // The host's sound preference: non-zero on, 0 off; -10000 when the host has no such method.
 int getMusicEnable();
+// Whether the host can show the game full screen (a desktop window can; a phone or a page
+// shows it so anyway): the options dialog offers the choice only then.
+bool hostOffersFullScreen();
+// Full screen on or off (nothing without such a host method).
+void setHostFullScreen(bool on);
+// False when the host offers no way to quit (the main menu then shows no quit button).
+bool hostOffersQuit();
 
 // --- host to game (native entry points) ---
 void nativeSetPackageName(host::HostEnv* env, host::HostClass* cls, const std::string& name);
 void nativeExitApp(host::HostEnv* env, host::HostClass* cls);
 void nativeCancelExit(host::HostEnv* env, host::HostClass* cls);
 void nativeGameOver(host::HostEnv* env, host::HostClass* cls, int a, int b);
+// The player switched full screen with the host's own key: the game stores the choice.
+void nativeFullScreenChanged(host::HostEnv* env, host::HostClass* cls, bool on);

@@ -10,6 +10,7 @@ namespace {
 const char* const kShowExitLayer = "showExitLayer";
 const char* const kVibrate = "vibrate";
 const char* const kGetMusicEnable = "getMusicEnable";
+const char* const kSetFullScreen = "setFullScreen";
 
 std::string stringArg(const std::vector<host::HostValue>& args, std::size_t i) {
     if (i < args.size())
@@ -18,23 +19,25 @@ std::string stringArg(const std::vector<host::HostValue>& args, std::size_t i) {
 }
 }  // namespace
 
-DesktopBridge::DesktopBridge(SDL_Window* window, bool soundOn)
-    : window_(window), soundOn_(soundOn) {
+DesktopBridge::DesktopBridge(SDL_Window* window, bool soundOn, bool offersQuit)
+    : window_(window), soundOn_(soundOn), offersQuit_(offersQuit) {
     ask_ = [this](const std::string& title, const std::string& message) {
         return askWithMessageBox(title, message);
     };
     auto& registry = host::HostRegistry::instance();
-    registry.registerStatic(host::kHelperClass, kShowExitLayer, host::kSigShowExitLayer,
-                            [this](const std::vector<host::HostValue>& args) {
-                                bool yes = ask_(stringArg(args, 0), stringArg(args, 1));
-                                modalReturned_ = true;
-                                if (onAnswer_) onAnswer_(yes);
-                                if (yes)
-                                    nativeExitApp(nullptr, nullptr);
-                                else
-                                    nativeCancelExit(nullptr, nullptr);
-                                return host::HostValue();
-                            });
+    registry.setOffersQuit(offersQuit_);
+    if (offersQuit_)
+        registry.registerStatic(host::kHelperClass, kShowExitLayer, host::kSigShowExitLayer,
+                                [this](const std::vector<host::HostValue>& args) {
+                                    bool yes = ask_(stringArg(args, 0), stringArg(args, 1));
+                                    modalReturned_ = true;
+                                    if (onAnswer_) onAnswer_(yes);
+                                    if (yes)
+                                        nativeExitApp(nullptr, nullptr);
+                                    else
+                                        nativeCancelExit(nullptr, nullptr);
+                                    return host::HostValue();
+                                });
     registry.registerStatic(host::kActivityClass, kVibrate, host::kSigVibrate,
                             [this](const std::vector<host::HostValue>& args) {
                                 long long ms = 0;
@@ -49,11 +52,27 @@ DesktopBridge::DesktopBridge(SDL_Window* window, bool soundOn)
                             });
 }
 
+void DesktopBridge::setFullScreenHandler(std::function<void(bool on)> handler) {
+    fullScreen_ = std::move(handler);
+    host::HostRegistry::instance().registerStatic(
+        host::kActivityClass, kSetFullScreen, host::kSigSetFullScreen,
+        [this](const std::vector<host::HostValue>& args) {
+            bool on = false;
+            if (!args.empty())
+                if (const auto* v = std::get_if<int64_t>(&args[0])) on = *v != 0;
+            if (fullScreen_) fullScreen_(on);
+            return host::HostValue();
+        });
+}
+
 DesktopBridge::~DesktopBridge() {
     auto& registry = host::HostRegistry::instance();
-    registry.unregister(host::kHelperClass, kShowExitLayer, host::kSigShowExitLayer);
+    if (offersQuit_)
+        registry.unregister(host::kHelperClass, kShowExitLayer, host::kSigShowExitLayer);
+    registry.setOffersQuit(true);
     registry.unregister(host::kActivityClass, kVibrate, host::kSigVibrate);
     registry.unregister(host::kActivityClass, kGetMusicEnable, host::kSigGetMusicEnable);
+    registry.unregister(host::kActivityClass, kSetFullScreen, host::kSigSetFullScreen);
     if (controller_) SDL_GameControllerClose(controller_);
 }
 
@@ -89,6 +108,7 @@ bool DesktopBridge::askWithMessageBox(const std::string& title, const std::strin
 void DesktopBridge::vibrate(long long ms) {
     lastVibrationMs_ = ms;
     if (ms <= 0) return;
+    if (vibrate_) return vibrate_(ms);
     if (controller_ && !SDL_GameControllerGetAttached(controller_)) {
         SDL_GameControllerClose(controller_);
         controller_ = nullptr;

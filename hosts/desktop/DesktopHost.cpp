@@ -5,14 +5,33 @@
 #include <cstdio>
 #include <string>
 
+#include "hosts/CommandLine.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/HostRun.h"
 
 #include "Classes/engine/GameApplication.h"
 
 // The blocking loop around the shared frame function, sleeping when a pass had nothing to do.
+namespace {
+
+// Without SDL_VIDEODRIVER, DISPLAY or WAYLAND_DISPLAY there is nothing to show a window on
+// (and the video drivers SDL would try print lines of their own).
+bool displayNamed() {
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = SDL_getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int runDesktopApp(const DesktopOptions& options,
                   const std::function<std::unique_ptr<s2d::Application>()>& makeApp) {
+    if (!displayNamed()) {
+        std::fprintf(stderr, "velkarion: %s\n", kNoDisplayMessage);
+        return 1;
+    }
     HostRun run(options);
     if (!run.start(makeApp)) return 1;
     if (!options.screenshot.empty()) return run.takeScreenshot();
@@ -36,25 +55,17 @@ int runDesktop(int argc, char** argv) {
     DesktopOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
-        std::fprintf(stderr, "velkarion: %s\n", error.c_str());
+        std::fprintf(stderr, "velkarion: %s\n\n%s", error.c_str(), options.usage().c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(
-            "velkarion: the game in a 480 x 800 window (resizable, letterboxed)\n\n"
-            "Usage: velkarion [--resources DIR] [--settings FILE] [--sound on|off] [--seed N]\n"
-            "                 [--window WxH] [--screenshot FILE [--frames N]] [--record FILE]\n"
-            "                 [--status FILE]\n"
-            "       velkarion --headless ...   the scripted driver (velkarion --headless "
-            "--help)\n\n"
-            "Mouse drag or touch is the finger. In a battle the arrow keys, WASD, a\n"
-            "controller's left stick or d-pad steer; Q / controller X is the special attack,\n"
-            "E / controller B the shield, P / controller Start the pause button. Escape,\n"
-            "Backspace or controller Back is the back key, F1 the menu key, F11 fullscreen.\n"
-            "--record FILE writes the game played as a replay for velkarion --headless\n"
-            "--script FILE.\n",
-            stdout);
+        std::fputs(options.usage().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("%s\n", cli::versionLine().c_str());
+        return 0;
+    }
+    cli::configureLog(options.verbose);
     return runDesktopApp(options, [] { return std::make_unique<GameApplication>(); });
 }

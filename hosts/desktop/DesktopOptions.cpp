@@ -1,88 +1,88 @@
 #include "hosts/desktop/DesktopOptions.h"
 
-#include <cstdlib>
-#include <cstring>
-
 namespace {
 
-bool parseInt(const char* text, long long minValue, long long& out) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    long long v = std::strtoll(text, &end, 10);
-    if (*end != '\0' || v < minValue) return false;
-    out = v;
-    return true;
-}
+// Window sides, in window coordinates.
+constexpr long long kLargestSide = 16384;
+// Logic steps a --screenshot run may take.
+constexpr long long kMostFrames = 100000000;
 
 }  // namespace
 
-bool DesktopOptions::parse(int argc, char** argv, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string opt = argv[i];
-        auto value = [&](const char*& out) {
-            if (i + 1 >= argc) {
-                error = opt + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
+std::vector<cli::Option> DesktopOptions::table() {
+    auto path = [](const char* name, std::string& into) {
+        return [name, &into](const std::string& v, std::string& e) {
+            return cli::notEmpty(name, v, into, e);
         };
-        const char* v = nullptr;
-        long long n = 0;
-        if (opt == "--resources") {
-            if (!value(v)) return false;
-            resources = v;
-        } else if (opt == "--settings") {
-            if (!value(v)) return false;
-            settings = v;
-        } else if (opt == "--sound") {
-            if (!value(v)) return false;
-            if (std::strcmp(v, "on") == 0) {
-                sound = true;
-            } else if (std::strcmp(v, "off") == 0) {
-                sound = false;
-            } else {
-                error = "--sound takes on or off, not " + std::string(v);
-                return false;
-            }
-        } else if (opt == "--seed") {
-            if (!value(v)) return false;
-            if (!parseInt(v, 0, n)) {
-                error = "--seed takes a non-negative integer, not " + std::string(v);
-                return false;
-            }
-            hasSeed = true;
-            seed = static_cast<uint64_t>(n);
-        } else if (opt == "--screenshot") {
-            if (!value(v)) return false;
-            screenshot = v;
-        } else if (opt == "--frames") {
-            if (!value(v)) return false;
-            if (!parseInt(v, 0, n) || n > 100000000) {
-                error = "--frames takes a count of steps, not " + std::string(v);
-                return false;
-            }
-            frames = static_cast<int>(n);
-        } else if (opt == "--window") {
-            if (!value(v)) return false;
-            const char* x = std::strchr(v, 'x');
-            long long w = 0, h = 0;
-            if (!x || !parseInt(std::string(v, x).c_str(), 1, w) || !parseInt(x + 1, 1, h) ||
-                w > 16384 || h > 16384) {
-                error = "--window takes WIDTHxHEIGHT, not " + std::string(v);
-                return false;
-            }
-            windowWidth = static_cast<int>(w);
-            windowHeight = static_cast<int>(h);
-        } else if (opt == "--record") {
-            if (!value(v)) return false;
-            record = v;
-        } else if (opt == "--status") {
-            if (!value(v)) return false;
-            status = v;
-        } else if (opt == "--help" || opt == "-h") {
-            help = true;
-        }
-    }
-    return true;
+    };
+    auto flag = [](bool& into) {
+        return [&into](const std::string&, std::string&) { return into = true; };
+    };
+    return {
+        {"--resources", "DIR", "the content folder (default: the one installed with the program)",
+         path("--resources", resources)},
+        {"--settings", "FILE", "the settings file (default: the player's usual one)",
+         path("--settings", settings)},
+        {"--sound", "on|off", "the sound preference the first main menu takes (default on)",
+         [this](const std::string& v, std::string& e) {
+             return cli::onOff("--sound", v, sound, e);
+         }},
+        {"--seed", "N", "the random seed (default: from the clock)",
+         [this](const std::string& v, std::string& e) {
+             long long n = 0;
+             if (!cli::wholeNumber("--seed", v, 0, INT64_MAX, n, e)) return false;
+             hasSeed = true;
+             seed = static_cast<uint64_t>(n);
+             return true;
+         }},
+        {"--window", "WxH", "the window size (default: as it was left, else 480x800)",
+         [this](const std::string& v, std::string& e) {
+             const size_t x = v.find('x');
+             long long w = 0, h = 0;
+             std::string ignored;
+             if (x == std::string::npos ||
+                 !cli::wholeNumber("--window", v.substr(0, x), 1, kLargestSide, w, ignored) ||
+                 !cli::wholeNumber("--window", v.substr(x + 1), 1, kLargestSide, h, ignored)) {
+                 e = "--window takes WIDTHxHEIGHT (1 to " + std::to_string(kLargestSide) +
+                     " each), not '" + v + "'";
+                 return false;
+             }
+             windowWidth = static_cast<int>(w);
+             windowHeight = static_cast<int>(h);
+             return true;
+         }},
+        {"--screenshot", "FILE", "run --frames steps, save the window as a PNG and quit",
+         path("--screenshot", screenshot)},
+        {"--frames", "N", "the logic steps before the screenshot (default 60)",
+         [this](const std::string& v, std::string& e) {
+             long long n = 0;
+             if (!cli::wholeNumber("--frames", v, 0, kMostFrames, n, e)) return false;
+             frames = static_cast<int>(n);
+             return true;
+         }},
+        {"--record", "FILE", "write the game played as a replay (velkarion --headless --script)",
+         path("--record", record)},
+        {"--status", "FILE", "keep the running state in FILE as one JSON line (for tests)",
+         path("--status", status)},
+        {"--verbose", nullptr, "write the diagnostic traces too (or VELKARION_LOG=debug)",
+         flag(verbose)},
+        {"--version", nullptr, "print the version and quit", flag(version)},
+        {"--help|-h", nullptr, "this text", flag(help)},
+    };
+}
+
+bool DesktopOptions::parse(int argc, char** argv, std::string& error) {
+    return cli::parse(table(), argc, argv, error);
+}
+
+std::string DesktopOptions::usage() {
+    return "velkarion: the game in a 480 x 800 window (resizable, letterboxed)\n\n"
+           "Usage: velkarion [OPTION]...\n"
+           "       velkarion --headless [OPTION]...   the scripted driver (see --headless "
+           "--help)\n\n" +
+           cli::optionLines(table()) +
+           "\nMouse drag or touch is the finger. In a battle the arrow keys, WASD, a\n"
+           "controller's left stick or d-pad steer; Q / controller X is the special attack,\n"
+           "E / controller B the shield, P / controller Start the pause button. Escape,\n"
+           "Backspace or controller Back is the back key, F1 the menu key, F11 fullscreen.\n";
 }

@@ -2,9 +2,12 @@
 // The desktop host's command line.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "hosts/CommandLine.h"
 
 struct DesktopOptions {
-    std::string resources;  // empty: "Resources" beside the program, else ./build/Resources
+    std::string resources;  // empty: the content folder the program finds (ContentFolder.h)
     std::string settings;   // empty: the settings store's default path
     bool sound = true;      // the host's sound preference (--sound on|off)
     bool hasSeed = false;
@@ -16,9 +19,15 @@ struct DesktopOptions {
     // non-empty: the running state for tests, one JSON line rewritten as steps pass:
     // {"steps":N,"scene":ID,"background":B,"tags":[every node tag in the scene, sorted]}
     std::string status;
-    bool help = false;  // --help: print the usage and exit
+    bool verbose = false;  // --verbose: the diagnostic traces on standard error too
+    bool help = false;     // --help: print the usage and exit
+    bool version = false;  // --version: print the version and exit
 
-    // Reads argv (unknown options and --headless are ignored by this host). False with
-    // `error` set when a value is missing or malformed.
+    // The options, one entry each, writing into this object.
+    std::vector<cli::Option> table();
+    // Reads argv. False with `error` set (one line) for an unknown option, a word that is no
+    // option, or a value that is missing or malformed.
     bool parse(int argc, char** argv, std::string& error);
+    // The --help text (also shown after a bad command line).
+    std::string usage();
 };

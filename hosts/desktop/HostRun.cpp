@@ -13,11 +13,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hosts/ContentFolder.h"
 #include "hosts/desktop/DesktopBridge.h"
 #include "hosts/desktop/InputRecorder.h"
 #include "hosts/desktop/WindowMemory.h"
 #include "hosts/headless/Driver.h"
 #include "scene2d/assets/FileUtils.h"
+#include "scene2d/assets/TextureCache.h"
 #include "scene2d/backend/null/NullBackend.h"
 #include "scene2d/backend/sdl/SdlBackend.h"
 #include "scene2d/backend/sdl/SdlRenderer.h"
@@ -33,6 +35,7 @@
 #include "scene2d/services/Settings.h"
 
 #include "Classes/engine/GameManager.h"
+#include "Classes/platform/HostBridge.h"
 
 namespace {
 
@@ -45,23 +48,26 @@ constexpr uint64_t kStatusEverySteps = 10;
 // so within a second of game time.
 constexpr uint64_t kCheckEverySteps = 60;
 
-bool isDirectory(const std::string& path) {
-    if (path.empty()) return false;
-    std::string probe = path + "/.";
-    std::FILE* f = std::fopen(probe.c_str(), "r");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+// A start-up failure the player must see: one line on standard error.
+void startFailure(const std::string& message) {
+    std::fprintf(stderr, "velkarion: %s\n", message.c_str());
 }
 
-// "Resources" beside the program, else the build tree's.
-std::string defaultResources() {
-    if (char* base = SDL_GetBasePath()) {
-        std::string beside = std::string(base) + "Resources";
-        SDL_free(base);
-        if (isDirectory(beside)) return beside;
+// SDL falls back to a driver without a screen when there is no display: the window would
+// run where nobody sees it. Only a driver asked for by name (SDL_VIDEODRIVER, as tests and
+// screenshots do) may be one of those.
+bool windowCanBeSeen(std::string& why) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (SDL_strcasecmp(driver, "offscreen") == 0 ||
+                                      SDL_strcasecmp(driver, "dummy") == 0);
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!invisible || (asked && SDL_strcasecmp(asked, driver) == 0)) return true;
+    why = kNoDisplayMessage;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = SDL_getenv(name);
+        if (v && *v) why = std::string("cannot reach the display ") + name + "=" + v;
     }
-    return "./build/Resources";
+    return false;
 }
 
 // --window, else the size the window was left at, else 480 x 800; the last two shrunk
@@ -114,8 +120,8 @@ void DirectorSink::keyMenu() {
     s2d::Director::getInstance()->getKeypadDispatcher()->keyMenu();
 }
 
-HostRun::HostRun(const DesktopOptions& options)
-    : options_(options), clock_(kStepSeconds, kMaxStepsPerFrame) {}
+HostRun::HostRun(const DesktopOptions& options, HostKind kind)
+    : options_(options), kind_(kind), clock_(kStepSeconds, kMaxStepsPerFrame) {}
 
 HostRun::~HostRun() {
     // The scene tree (and its textures) goes while the renderer is still there; the
@@ -132,20 +138,26 @@ HostRun::~HostRun() {
 }
 
 bool HostRun::bringUp() {
+    const ContentFolder content = ContentFolder::find(options_.resources);
+    if (!content.found()) {
+        startFailure(content.error());
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        s2d::logLevel(s2d::LogLevel::Error, "SDL cannot start: %s", SDL_GetError());
+        startFailure(std::string("no display to open the window on (") + SDL_GetError() + ")");
         return false;
     }
     sdlUp_ = true;
+    std::string why;
+    if (!windowCanBeSeen(why)) {
+        startFailure(why);
+        return false;
+    }
     // Without controllers there is just no vibration.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         s2d::log("no game controllers: %s", SDL_GetError());
 
-    std::string resources = options_.resources.empty() ? defaultResources() : options_.resources;
-    if (!isDirectory(resources))
-        s2d::logLevel(s2d::LogLevel::Warning, "the resource folder %s is missing",
-                      resources.c_str());
-    s2d::FileUtils::instance().setSearchPaths({resources});
+    s2d::FileUtils::instance().setSearchPaths({content.path});
     if (!options_.settings.empty()) s2d::Settings::instance().open(options_.settings);
     seed_ =
         options_.hasSeed
@@ -153,10 +165,13 @@ bool HostRun::bringUp() {
             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     s2d::setRandomSeed(seed_);
 
-    windowMemory_ = std::make_unique<WindowMemory>(
-        WindowMemory::besideSettings(s2d::Settings::instance().path()));
-    int w = 0, h = 0;
-    initialWindowSize(options_, *windowMemory_, w, h);
+    int w = kDesignWidth, h = kDesignHeight;
+    // A page's canvas takes the size its style gives it.
+    if (kind_ == HostKind::Desktop) {
+        windowMemory_ = std::make_unique<WindowMemory>(
+            WindowMemory::forSettings(s2d::Settings::instance().path()));
+        initialWindowSize(options_, *windowMemory_, w, h);
+    }
     window_ = s2d::sdl::SdlWindow::open("Velkarion", w, h, true);
     if (!window_) return false;
     s2d::Size opened = window_->windowSize();
@@ -168,7 +183,10 @@ bool HostRun::bringUp() {
     backendUp_ = true;
     syncFrameSize();
 
-    bridge_ = std::make_unique<DesktopBridge>(window_->window(), options_.sound);
+    bridge_ = std::make_unique<DesktopBridge>(window_->window(), options_.sound,
+                                              kind_ == HostKind::Desktop);
+    if (kind_ == HostKind::Desktop)
+        bridge_->setFullScreenHandler([this](bool on) { setFullscreen(on); });
     InputSink* sink = &directorSink_;
     if (!options_.record.empty()) {
         recorder_ = std::make_unique<InputRecorder>(directorSink_, options_.record);
@@ -188,10 +206,16 @@ bool HostRun::bringUp() {
 }
 
 void HostRun::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    setFullscreen(!full);
+    if (recorder_) recorder_->fullScreenChanged(!full);
+    nativeFullScreenChanged(nullptr, nullptr, !full);
+}
+
+void HostRun::setFullscreen(bool on) {
     SDL_Window* w = window_->window();
-    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        s2d::log("cannot toggle fullscreen: %s", SDL_GetError());
+    if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        s2d::logLevel(s2d::LogLevel::Warning, "cannot switch full screen: %s", SDL_GetError());
     syncFrameSize();
 }
 
@@ -241,6 +265,17 @@ void HostRun::enterForeground() {
     if (app_) app_->applicationWillEnterForeground();
 }
 
+void HostRun::renderReset(bool remake) {
+    s2d::log("the renderer lost its textures: reloading them");
+    if (remake)
+        window_->recreateRenderer(*renderer_);
+    else
+        renderer_->deviceReset();
+    std::size_t reloaded = s2d::TextureCache::instance().reloadAll();
+    s2d::log("%zu textures reloaded", reloaded);
+    syncFrameSize();
+}
+
 void HostRun::handleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -252,6 +287,7 @@ void HostRun::handleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             enterBackground();
             break;
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             enterForeground();
@@ -271,7 +307,11 @@ bool HostRun::pollEvents() {
             handleWindowEvent(e.window);
             continue;
         }
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+        if (e.type == SDL_RENDER_DEVICE_RESET) {
+            renderReset(false);
+            continue;
+        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && kind_ == HostKind::Desktop) {
             if (!e.key.repeat) toggleFullscreen();
             continue;
         }

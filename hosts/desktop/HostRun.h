@@ -23,6 +23,14 @@ class DesktopBridge;
 class InputRecorder;
 class WindowMemory;
 
+// Where the run happens: a desktop window, or a page's canvas (no quit, no window memory,
+// no F11: the browser has its own fullscreen).
+enum class HostKind { Desktop, Browser };
+
+// The start-up failure when nothing names a display to show the window on.
+constexpr const char* kNoDisplayMessage =
+    "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+
 // What a pass of the loop did, so that the caller knows how long it may sleep.
 enum class FrameOutcome {
     Ended,    // the director ended or the window was closed: leave the loop
@@ -47,7 +55,7 @@ public:
     // Logic steps are 1/60 s; at most this many run in one pass (a longer stall is dropped).
     static constexpr int kMaxStepsPerFrame = 5;
 
-    explicit HostRun(const DesktopOptions& options);
+    explicit HostRun(const DesktopOptions& options, HostKind kind = HostKind::Desktop);
     ~HostRun();
     HostRun(const HostRun&) = delete;
     HostRun& operator=(const HostRun&) = delete;
@@ -61,6 +69,15 @@ public:
     // Seconds until the next step is due (after an Idle pass).
     double untilNextStep() const;
     bool inBackground() const { return background_; }
+    // The application going to the background (input cancelled, the game told) and back;
+    // each does nothing when already there.
+    void enterBackground();
+    void enterForeground();
+    // The renderer lost every texture: the SDL_Renderer made again when `remake` (a lost
+    // WebGL context that came back), else kept (SDL_RENDER_DEVICE_RESET); then every texture
+    // is reloaded and the game goes on.
+    void renderReset(bool remake);
+    DesktopBridge& bridge() { return *bridge_; }
     // --screenshot: `frames` steps, one drawing saved as a PNG. The exit status.
     int takeScreenshot();
     // The end of the run: the recording's last hash, the status file, the window size kept.
@@ -71,17 +88,18 @@ private:
     // False when the window was closed.
     bool pollEvents();
     void handleWindowEvent(const SDL_WindowEvent& e);
-    void enterBackground();
-    void enterForeground();
     // One logic step; true when the quit question was shown (and the loop blocked) in it.
     bool stepOnce();
     void draw();
     void syncFrameSize();
+    // F11: the other of full screen and window; the game stores the choice.
     void toggleFullscreen();
+    void setFullscreen(bool on);
     void rememberWindowSize();
     void writeStatus();
 
     const DesktopOptions& options_;
+    const HostKind kind_;
     bool sdlUp_ = false;
     bool backendUp_ = false;
     std::unique_ptr<s2d::sdl::SdlWindow> window_;

@@ -138,6 +138,12 @@ void InputRecorder::quitAnswered(bool yes) {
     line(yes ? "host quit yes" : "host quit no");
 }
 
+// The setting the game writes then; the replay writes it at the same step.
+void InputRecorder::fullScreenChanged(bool on) {
+    writeSteps();
+    line(on ? "set full_screen true" : "set full_screen false");
+}
+
 void InputRecorder::checkpoint(const std::string& hash) {
     writeSteps();
     line("hash " + hash);

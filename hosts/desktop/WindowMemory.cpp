@@ -12,13 +12,23 @@ namespace {
 constexpr long kLargest = 16384;
 }
 
-std::string WindowMemory::besideSettings(const std::string& settingsPath) {
-    std::filesystem::path folder = std::filesystem::path(settingsPath).parent_path();
-    return (folder / "window.txt").string();
+WindowMemory WindowMemory::forSettings(const std::string& settingsPath) {
+    const std::filesystem::path settings(settingsPath);
+    const std::filesystem::path folder = settings.parent_path();
+    std::string own = (folder / (settings.stem().string() + ".window.txt")).string();
+    std::string shared;
+    if (settings.filename() == "settings.xml") shared = (folder / "window.txt").string();
+    return WindowMemory(std::move(own), std::move(shared));
 }
 
 bool WindowMemory::load(int& w, int& h) const {
-    std::ifstream in(path_);
+    std::error_code ec;
+    if (std::filesystem::exists(path_, ec) || fallback_.empty()) return read(path_, w, h);
+    return read(fallback_, w, h);
+}
+
+bool WindowMemory::read(const std::string& path, int& w, int& h) {
+    std::ifstream in(path);
     if (!in) return false;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::istringstream words(text);

@@ -122,7 +122,7 @@ const std::vector<Driver::Command>& Driver::commands() {
         {"seconds", "seconds S", &Driver::cmdSeconds},
         {"touch", "touch down|move|up|cancel X Y [FINGER(0-9)]", &Driver::cmdTouch},
         {"key", "key back|menu", &Driver::cmdKey},
-        {"host", "host [quit yes|no | music 0|1|none]", &Driver::cmdHost},
+        {"host", "host [quit yes|no|none | music 0|1|none]", &Driver::cmdHost},
         {"background", "background", &Driver::cmdBackground},
         {"foreground", "foreground", &Driver::cmdForeground},
         {"dump", "dump [TAG/TAG/...]", &Driver::cmdDump},
@@ -141,12 +141,7 @@ const std::vector<Driver::Command>& Driver::commands() {
 
 Driver::Driver() {
     auto& registry = host::HostRegistry::instance();
-    registry.registerStatic(host::kHelperClass, "showExitLayer", host::kSigShowExitLayer,
-                            [this](const std::vector<host::HostValue>&) -> host::HostValue {
-                                ++host_.questionsAsked;
-                                host_.questionPending = true;
-                                return {};
-                            });
+    registerQuit();
     registry.registerStatic(host::kActivityClass, "vibrate", host::kSigVibrate,
                             [this](const std::vector<host::HostValue>& args) -> host::HostValue {
                                 ++host_.vibrations;
@@ -155,14 +150,40 @@ Driver::Driver() {
                                     host_.lastVibrationMs = std::get<int64_t>(args[0]);
                                 return {};
                             });
+    // Offered as the desktop offers it, so that a recorded options dialog replays the same.
+    registry.registerStatic(host::kActivityClass, host::kMethodSetFullScreen,
+                            host::kSigSetFullScreen,
+                            [this](const std::vector<host::HostValue>& args) -> host::HostValue {
+                                host_.fullScreen = 0;
+                                if (!args.empty() && std::holds_alternative<int64_t>(args[0]))
+                                    host_.fullScreen = std::get<int64_t>(args[0]) != 0 ? 1 : 0;
+                                return {};
+                            });
     registerMusic();
 }
 
 Driver::~Driver() {
     auto& registry = host::HostRegistry::instance();
+    registry.setOffersQuit(true);
     registry.unregister(host::kHelperClass, "showExitLayer", host::kSigShowExitLayer);
     registry.unregister(host::kActivityClass, "vibrate", host::kSigVibrate);
+    registry.unregister(host::kActivityClass, host::kMethodSetFullScreen, host::kSigSetFullScreen);
     registry.unregister(host::kActivityClass, "getMusicEnable", host::kSigGetMusicEnable);
+}
+
+void Driver::registerQuit() {
+    auto& registry = host::HostRegistry::instance();
+    registry.setOffersQuit(host_.quitOffered);
+    if (!host_.quitOffered) {
+        registry.unregister(host::kHelperClass, "showExitLayer", host::kSigShowExitLayer);
+        return;
+    }
+    registry.registerStatic(host::kHelperClass, "showExitLayer", host::kSigShowExitLayer,
+                            [this](const std::vector<host::HostValue>&) -> host::HostValue {
+                                ++host_.questionsAsked;
+                                host_.questionPending = true;
+                                return {};
+                            });
 }
 
 void Driver::registerMusic() {
@@ -299,16 +320,22 @@ void Driver::cmdKey(const std::vector<std::string>& args) {
 
 void Driver::cmdHost(const std::vector<std::string>& args) {
     if (args.empty()) {
-        Json state = {{"quit", host_.quitAnswerYes ? "yes" : "no"},
+        Json state = {{"quit", !host_.quitOffered    ? "none"
+                               : host_.quitAnswerYes ? "yes"
+                                                     : "no"},
                       {"questions", host_.questionsAsked},
                       {"answered", host_.questionsAnswered},
                       {"music", host_.musicOffered ? Json(host_.musicValue) : Json("none")},
                       {"vibrations", host_.vibrations},
-                      {"last_vibration", host_.lastVibrationMs}};
+                      {"last_vibration", host_.lastVibrationMs},
+                      {"full_screen", host_.fullScreen}};
         return answer(Json{{"host", state}});
     }
-    if (args.size() == 2 && args[0] == "quit" && (args[1] == "yes" || args[1] == "no")) {
+    if (args.size() == 2 && args[0] == "quit" &&
+        (args[1] == "yes" || args[1] == "no" || args[1] == "none")) {
+        host_.quitOffered = args[1] != "none";
         host_.quitAnswerYes = args[1] == "yes";
+        registerQuit();
         return;
     }
     if (args.size() == 2 && args[0] == "music" &&

@@ -23,6 +23,7 @@ namespace headless {
 
 // What the host side of the bridge has seen and will answer (tests and the `host` query read it).
 struct HostState {
+    bool quitOffered = true;       // false: the host offers no quit (no question, no button)
     bool quitAnswerYes = false;    // how the next quit question is answered
     bool questionPending = false;  // asked, answered on the next step
     int questionsAsked = 0;
@@ -31,6 +32,7 @@ struct HostState {
     int musicValue = 1;         // what getMusicEnable answers when offered
     int vibrations = 0;
     int64_t lastVibrationMs = -1;  // -1 before the first vibration
+    int fullScreen = -1;           // the last full-screen request: 1 on, 0 off, -1 none yet
 };
 
 class Driver {
@@ -38,7 +40,8 @@ public:
     // Receives each answer line (no newline), as soon as it is made.
     using AnswerSink = std::function<void(const std::string& line)>;
 
-    // Registers the host methods (quit question, vibration) in the host bridge registry.
+    // Registers the host methods (quit question, vibration, full screen) in the host bridge
+    // registry.
     Driver();
     // Unregisters every host method the driver registered.
     ~Driver();
@@ -89,6 +92,7 @@ private:
     // Runs `steps` logic steps; stops early when the director ends.
     void advance(uint64_t steps);
     void answerPendingQuestion();
+    void registerQuit();
     void registerMusic();
 
     void cmdFrames(const std::vector<std::string>& args);

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "Classes/engine/GameApplication.h"
+#include "hosts/CommandLine.h"
+#include "hosts/ContentFolder.h"
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/backend/Backend.h"
 #include "scene2d/backend/sdl/SdlBackend.h"
@@ -41,65 +41,53 @@ bool parseSeed(const char* text, uint64_t& out) {
 
 }  // namespace
 
-bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        // The options that take a value; the value is the next word.
-        auto value = [&](const char*& v) {
-            if (i + 1 >= argc) {
-                error = std::string(arg) + " needs a value";
-                return false;
-            }
-            v = argv[++i];
-            return true;
+std::vector<cli::Option> headlessOptionTable(HeadlessOptions& out) {
+    auto path = [](const char* name, std::string& into) {
+        return [name, &into](const std::string& v, std::string& e) {
+            return cli::notEmpty(name, v, into, e);
         };
-        const char* v = nullptr;
-        if (std::strcmp(arg, "--headless") == 0) {
-            continue;
-        } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-            out.help = true;
-        } else if (std::strcmp(arg, "--resources") == 0) {
-            if (!value(v)) return false;
-            out.resources = v;
-        } else if (std::strcmp(arg, "--settings") == 0) {
-            if (!value(v)) return false;
-            out.settings = v;
-        } else if (std::strcmp(arg, "--script") == 0) {
-            if (!value(v)) return false;
-            out.script = v;
-        } else if (std::strcmp(arg, "--audio") == 0) {
-            if (!value(v)) return false;
-            if (std::strcmp(v, "sdl") != 0 && std::strcmp(v, "none") != 0) {
-                error = std::string("--audio needs sdl or none, not '") + v + "'";
-                return false;
-            }
-            out.decodeSound = std::strcmp(v, "sdl") == 0;
-        } else if (std::strcmp(arg, "--seed") == 0) {
-            if (!value(v)) return false;
-            if (!parseSeed(v, out.seed)) {
-                error = std::string("--seed needs a non-negative integer, not '") + v + "'";
-                return false;
-            }
-        } else {
-            error = std::string("unknown option '") + arg + "'";
-            return false;
-        }
-        if (v && !*v) {
-            error = std::string(arg) + " needs a value";
-            return false;
-        }
-    }
-    return true;
+    };
+    auto flag = [](bool& into) {
+        return [&into](const std::string&, std::string&) { return into = true; };
+    };
+    return {
+        {"--resources", "DIR", "the content folder (default: the one installed with the program)",
+         path("--resources", out.resources)},
+        {"--settings", "FILE", "the settings file (default: the player's usual one)",
+         path("--settings", out.settings)},
+        {"--seed", "N", "the random seed (default 20130101); same seed + same script = same game",
+         [&out](const std::string& v, std::string& e) {
+             if (parseSeed(v.c_str(), out.seed)) return true;
+             e = "--seed takes a non-negative integer, not '" + v + "'";
+             return false;
+         }},
+        {"--script", "FILE", "read the commands from FILE instead of standard input",
+         path("--script", out.script)},
+        {"--audio", "sdl|none",
+         "sdl: decode and play every sound with the SDL mixer (on SDL_AUDIODRIVER)",
+         [&out](const std::string& v, std::string& e) {
+             if (v != "sdl" && v != "none") {
+                 e = "--audio takes sdl or none, not '" + v + "'";
+                 return false;
+             }
+             out.decodeSound = v == "sdl";
+             return true;
+         }},
+        {"--verbose", nullptr, "write the diagnostic traces too (or VELKARION_LOG=debug)",
+         flag(out.verbose)},
+        {"--version", nullptr, "print the version and quit", flag(out.version)},
+        {"--help|-h", nullptr, "this text", flag(out.help)},
+    };
+}
+
+bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::string& error) {
+    return cli::parse(headlessOptionTable(out), argc, argv, error, {"--headless"});
 }
 
 std::string defaultResourcesDir() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        std::filesystem::path beside = exe.parent_path() / "Resources";
-        if (std::filesystem::is_directory(beside, ec)) return beside.string();
-    }
-    return "build/Resources";
+    ContentFolder content = ContentFolder::find("");
+    if (content.found()) return content.path;
+    return content.tried.empty() ? "Resources" : content.tried.back();
 }
 
 HeadlessGame::HeadlessGame(const HeadlessOptions& options)

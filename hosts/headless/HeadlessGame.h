@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "hosts/CommandLine.h"
 
 class GameApplication;
 
@@ -19,15 +22,20 @@ struct HeadlessOptions {
     // True: sounds are decoded by the SDL mixer (on whatever SDL_AUDIODRIVER names, e.g.
     // "dummy"), so a bad sound file shows as it would on a device. False: nothing is played.
     bool decodeSound = false;
+    bool verbose = false;  // --verbose: the diagnostic traces on standard error too
     bool help = false;
+    bool version = false;
 };
 
-// Reads the command line (argv[0] is the program). Returns false and says why in `error` for an
-// unknown option or a missing or bad value.
+// The options, one entry each, writing into `out` (the usage text comes from it too).
+std::vector<cli::Option> headlessOptionTable(HeadlessOptions& out);
+
+// Reads the command line (argv[0] is the program; "--headless" is passed over). Returns false
+// and says why in `error` (one line) for an unknown option or a missing or bad value.
 bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::string& error);
 
-// "Resources" beside the running executable when that folder exists, else "build/Resources"
-// under the working folder.
+// The content folder the program finds by itself (ContentFolder.h); when there is none, the
+// last place it looked.
 std::string defaultResourcesDir();
 
 class HeadlessGame {

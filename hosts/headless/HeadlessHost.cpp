@@ -6,25 +6,20 @@
 #include <iostream>
 #include <string>
 
+#include "hosts/CommandLine.h"
+#include "hosts/ContentFolder.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/HeadlessGame.h"
 
 namespace {
 
-const char* const kHelp = R"(velkarion --headless: the scripted driver (no window, no sound)
+const char* const kHeader = R"(velkarion --headless: the scripted driver (no window, no sound)
 
-Usage: velkarion --headless [--resources DIR] [--settings FILE] [--seed N] [--script FILE]
-                            [--audio sdl|none]
+Usage: velkarion --headless [OPTION]...
 
-  --resources DIR   the content folder (default: Resources beside the program, else
-                    build/Resources)
-  --settings FILE   the settings file (default: the player's usual one)
-  --seed N          the random seed (default 20130101); same seed + same script = same game
-  --script FILE     read the commands from FILE instead of standard input
-  --audio sdl|none  sdl: decode every sound with the SDL mixer (on SDL_AUDIODRIVER, e.g.
-                    dummy) as a device would; none (default): no sound at all
-  --help            this text
+)";
 
+const char* const kCommands = R"(
 Commands, one per line; '#' starts a comment, blank lines are skipped. Commands that report
 answer with one JSON object on one line of standard output; the others answer nothing unless
 they fail. Log lines go to standard error.
@@ -41,7 +36,8 @@ they fail. Log lines go to standard error.
   host music 0|1|none      the host's sound preference; none: the host has no such method
                            (the default)
   host                     {"host":{"quit":..,"questions":..,"answered":..,"music":..,
-                           "vibrations":..,"last_vibration":..}}  what the host has seen
+                           "vibrations":..,"last_vibration":..,"full_screen":..}}  what
+                           the host has seen (full_screen: the last request, 1, 0 or -1)
   background | foreground  the application going to the background and coming back
   dump [TAG/TAG/...]       {"dump":{node}}: the running scene's tree, or the subtree at that
                            path of child tags; a node is {"class","tag","z","x","y",
@@ -73,19 +69,37 @@ the exit status 2; otherwise it is 3 after a hash mismatch, else 0. When the gam
 the same.
 )";
 
+// The header and the options; with `commands`, the command list too (--help).
+std::string usage(bool commands) {
+    headless::HeadlessOptions scratch;
+    return kHeader + cli::optionLines(headless::headlessOptionTable(scratch)) +
+           (commands ? kCommands : "");
+}
+
 }  // namespace
 
 int runHeadless(int argc, char** argv) {
     headless::HeadlessOptions options;
     std::string error;
     if (!headless::parseHeadlessOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "velkarion: %s (see --headless --help)\n", error.c_str());
+        std::fprintf(stderr, "velkarion: %s\n\n%s", error.c_str(), usage(false).c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(kHelp, stdout);
+        std::fputs(usage(true).c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("%s\n", cli::versionLine().c_str());
+        return 0;
+    }
+    cli::configureLog(options.verbose);
+    const ContentFolder content = ContentFolder::find(options.resources);
+    if (!content.found()) {
+        std::fprintf(stderr, "velkarion: %s\n", content.error().c_str());
+        return 1;
+    }
+    options.resources = content.path;
     std::ifstream file;
     std::istream* in = &std::cin;
     if (!options.script.empty()) {

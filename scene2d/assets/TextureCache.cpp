@@ -45,6 +45,19 @@ void runJob(Job& job) {
     job.result = JobResult::Ok;
 }
 
+// The cached picture's pixels, read and decoded again from its file.
+Texture2D::Source fileSource(const std::string& name) {
+    return [name](ImageData& out) {
+        Job job;
+        job.name = name;
+        job.codec = backend().images.get();
+        runJob(job);
+        if (job.result != JobResult::Ok) return false;
+        out = std::move(job.image);
+        return true;
+    };
+}
+
 const char* reasonText(JobResult r) {
     switch (r) {
         case JobResult::Missing:
@@ -157,7 +170,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         logFailure(name, job.result);
         return nullptr;
     }
-    Texture2D* t = Texture2D::newWithImage(job.image, name);
+    Texture2D* t = Texture2D::newWithImage(job.image, name, fileSource(name));
     if (!t) return nullptr;
     textures_[name] = t;
     t->release();  // the cache holds the only reference
@@ -211,7 +224,7 @@ void TextureCache::processAsyncCompletions() {
         if (!texture && req.job) {
             a.finish(*req.job);
             if (req.job->result == JobResult::Ok) {
-                texture = Texture2D::newWithImage(req.job->image, req.name);
+                texture = Texture2D::newWithImage(req.job->image, req.name, fileSource(req.name));
                 if (texture) {
                     textures_[req.name] = texture;
                     texture->release();  // the cache holds the only reference
@@ -239,6 +252,10 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+}
+
+std::size_t TextureCache::reloadAll() {
+    return Texture2D::reloadAll();
 }
 
 }  // namespace s2d

@@ -29,6 +29,12 @@ public:
     void removeTextureForKey(const std::string& name);
     // Also lets go of the placeholder texture (a new one is made when next needed).
     void removeAllTextures();
+    // After the installed renderer lost every texture (a reset graphics device, a lost WebGL
+    // context): every live texture is uploaded again, the cached pictures decoded anew from
+    // their files, text and generated pictures made again. What draws them keeps its
+    // Texture2D and goes on. A texture that cannot be made again draws as nothing. Returns the
+    // number of textures uploaded again.
+    std::size_t reloadAll();
     // Called by the director once per step (main thread): delivers the due completions.
     void processAsyncCompletions();
     std::size_t pendingAsyncCount() const;

@@ -14,6 +14,10 @@ std::vector<std::string>& assertions() {
     static std::vector<std::string> a;
     return a;
 }
+bool& verbose() {
+    static bool v = false;
+    return v;
+}
 std::set<std::string>& onceKeys() {
     static std::set<std::string> k;
     return k;
@@ -24,6 +28,7 @@ void emit(LogLevel level, const std::string& text) {
         sink()(level, text);
         return;
     }
+    if (level == LogLevel::Info && !verbose()) return;
     static const char* const kPrefix[] = {"", "warning: ", "error: ", "assertion: "};
     std::fprintf(stderr, "%s%s\n", kPrefix[static_cast<int>(level)], text.c_str());
 }
@@ -72,8 +77,19 @@ void assertLog(bool condition, const std::string& message) {
     emit(LogLevel::Assert, message);
 }
 
-const std::vector<std::string>& assertionMessages() { return assertions(); }
-void clearAssertionMessages() { assertions().clear(); }
+const std::vector<std::string>& assertionMessages() {
+    return assertions();
+}
+void clearAssertionMessages() {
+    assertions().clear();
+}
+
+void setVerbose(bool on) {
+    verbose() = on;
+}
+bool isVerbose() {
+    return verbose();
+}
 
 LogSink setLogSink(LogSink s) {
     LogSink old = std::move(sink());
@@ -85,7 +101,9 @@ LogCapture::LogCapture() {
     previous_ = setLogSink([this](LogLevel, const std::string& line) { lines_.push_back(line); });
 }
 
-LogCapture::~LogCapture() { setLogSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    setLogSink(std::move(previous_));
+}
 
 bool LogCapture::contains(const std::string& fragment) const {
     for (const std::string& l : lines_)

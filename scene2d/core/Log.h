@@ -1,7 +1,8 @@
 #pragma once
 // Logging and the non-fatal assertion log.
 //
-// log(): a diagnostic line (to stderr by default, or to the installed sink).
+// log(): a diagnostic trace (to stderr by default, or to the installed sink). On stderr traces
+// show only while verbose is on; warnings, errors and assertions always show.
 // assertLog(): a programming mistake or impossible state; recorded, logged, and execution
 // goes on. Tests read assertionMessages() and silence expected lines with LogCapture.
 // logOnce(): a line written the first time a key is seen (missing content, missing backend
@@ -26,6 +27,11 @@ void assertLog(bool condition, const std::string& message);
 // Every message reported through assertLog so far (the condition was false).
 const std::vector<std::string>& assertionMessages();
 void clearAssertionMessages();
+
+// Whether traces (log(), LogLevel::Info) reach stderr; off by default. An installed sink
+// receives every line whatever this says.
+void setVerbose(bool on);
+bool isVerbose();
 
 // Replaces the sink; an empty sink restores stderr. Returns the previous sink.
 LogSink setLogSink(LogSink sink);

@@ -78,8 +78,14 @@ void Label::draw(RenderContext& ctx, const AffineTransform& nodeToWorld, uint8_t
         texture_.reset();
         FontEngine* fonts = backend().fonts.get();
         ImageData image;
-        if (fonts && !text_.empty() && fonts->render(text_, style_, image))
-            texture_ = Texture2D::createWithImage(image, std::string());
+        if (fonts && !text_.empty() && fonts->render(text_, style_, image)) {
+            // After a reset the same text is drawn again by the font engine of the day.
+            texture_ = Texture2D::createWithImage(
+                image, std::string(), [text = text_, style = style_](ImageData& out) {
+                    FontEngine* engine = backend().fonts.get();
+                    return engine && engine->render(text, style, out);
+                });
+        }
     }
     if (!texture_) return;
     // The text is rendered white: the node's colour tints it.

@@ -17,21 +17,27 @@ namespace {
 constexpr int kMaxParticlesCap = 5000;  // a hostile file cannot ask for millions
 
 // A soft white dot, for particle files whose picture is missing.
+// 32 x 32, white, its alpha falling off from the centre.
+bool softDotImage(ImageData& img) {
+    img.width = img.height = 32;
+    img.rgba.resize(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            float dx = (x + 0.5f - 16) / 16, dy = (y + 0.5f - 16) / 16;
+            float a = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            uint8_t* p = &img.rgba[(y * 32 + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(a * a * 255);
+        }
+    return true;
+}
+
 Texture2D* softDot() {
     static RefPtr<Texture2D> dot;
     if (!dot) {
         ImageData img;
-        img.width = img.height = 32;
-        img.rgba.resize(32 * 32 * 4);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) {
-                float dx = (x + 0.5f - 16) / 16, dy = (y + 0.5f - 16) / 16;
-                float a = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-                uint8_t* p = &img.rgba[(y * 32 + x) * 4];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = static_cast<uint8_t>(a * a * 255);
-            }
-        dot.reset(Texture2D::createWithImage(img, "<particle dot>"));
+        softDotImage(img);
+        dot.reset(Texture2D::createWithImage(img, "<particle dot>", softDotImage));
     }
     return dot.get();
 }

@@ -122,8 +122,8 @@ flow_battle() {
 
 # After the battle flow: a new start without --window opens at the size it was left at.
 check_window_kept() {
-    [ "$(cat "$OUT/settings/window.txt" 2>/dev/null)" = "360 600" ] ||
-        fail "the window size was not kept: '$(cat "$OUT/settings/window.txt" 2>/dev/null)'"
+    [ "$(cat "$OUT/settings/settings.window.txt" 2>/dev/null)" = "360 600" ] ||
+        fail "the window size was not kept: '$(cat "$OUT/settings/settings.window.txt" 2>/dev/null)'"
     SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$PROGRAM" \
         --resources "$RESOURCES" --settings "$OUT/settings/settings.xml" \
         --status "$OUT/status.json" >>"$OUT/game.log" 2>&1 &

@@ -350,6 +350,7 @@ TEST(InputRecorder, WritesEverythingAsADriverScriptAndPassesItOn) {
         rec.background();
         rec.foreground();
         rec.keyMenu();
+        rec.fullScreenChanged(true);
         rec.stepped();
         rec.checkpoint("00000000000000aa");
         rec.stepped();
@@ -380,6 +381,7 @@ TEST(InputRecorder, WritesEverythingAsADriverScriptAndPassesItOn) {
                          "background",
                          "foreground",
                          "key menu",
+                         "set full_screen true",
                          "frames 1",
                          "hash 00000000000000aa",
                          "frames 1",
@@ -414,8 +416,8 @@ TEST(InputRecorder, AnEndedGameClosesWithoutAHashAndAnUnwritableFileOnlyPassesIn
 
 TEST(WindowMemory, KeepsTheSizeBesideTheSettingsAndRefusesNonsense) {
     testsupport::TempDir dir;
-    EXPECT_EQ(WindowMemory::besideSettings("/a/b/settings.xml"), "/a/b/window.txt");
-    WindowMemory memory(WindowMemory::besideSettings(dir.file("new/settings.xml")));
+    EXPECT_EQ(WindowMemory::forSettings("/a/b/settings.xml").path(), "/a/b/settings.window.txt");
+    WindowMemory memory = WindowMemory::forSettings(dir.file("new/settings.xml"));
     int w = 1, h = 2;
     EXPECT_FALSE(memory.load(w, h)) << "nothing kept yet";
     ASSERT_TRUE(memory.save(600, 1000)) << "the folder is made";
@@ -436,6 +438,37 @@ TEST(WindowMemory, KeepsTheSizeBesideTheSettingsAndRefusesNonsense) {
     EXPECT_TRUE(WindowMemory(dir.file("ok/window.txt")).load(w, h));
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 540);
+}
+
+TEST(WindowMemory, EachSettingsFileKeepsItsOwnSize) {
+    testsupport::TempDir dir;
+    // Two players' files in one folder: sizes of their own.
+    WindowMemory first = WindowMemory::forSettings(dir.file("shared/first.xml"));
+    WindowMemory second = WindowMemory::forSettings(dir.file("shared/second.xml"));
+    ASSERT_TRUE(first.save(400, 700));
+    ASSERT_TRUE(second.save(300, 500));
+    int w = 0, h = 0;
+    ASSERT_TRUE(first.load(w, h));
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 700);
+    ASSERT_TRUE(second.load(w, h));
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 500);
+    EXPECT_FALSE(WindowMemory::forSettings(dir.file("shared/third.xml")).load(w, h))
+        << "a new settings file starts at the default size";
+
+    // The folder's shared window.txt of earlier versions still opens the usual settings
+    // file's window, until that file keeps a size of its own; other files never read it.
+    ASSERT_TRUE(dir.write("old/window.txt", "350 580"));
+    WindowMemory usual = WindowMemory::forSettings(dir.file("old/settings.xml"));
+    ASSERT_TRUE(usual.load(w, h));
+    EXPECT_EQ(w, 350);
+    EXPECT_EQ(h, 580);
+    EXPECT_FALSE(WindowMemory::forSettings(dir.file("old/other.xml")).load(w, h));
+    ASSERT_TRUE(usual.save(420, 700));
+    ASSERT_TRUE(usual.load(w, h));
+    EXPECT_EQ(w, 420);
+    EXPECT_EQ(testsupport::readFile(dir.file("old/window.txt")), "350 580") << "left as it was";
 }
 
 }  // namespace

@@ -26,10 +26,11 @@ DesktopOptions parse(std::vector<std::string> args, bool* ok = nullptr,
 
 TEST(DesktopOptions, ReadsEveryOption) {
     bool ok = false;
-    DesktopOptions o = parse({"--resources", "/r", "--settings", "/s.xml", "--sound", "off",
-                              "--seed", "42", "--screenshot", "/tmp/x.png", "--frames", "30",
-                              "--window", "640x360", "--record", "/tmp/in.txt"},
-                             &ok);
+    DesktopOptions o =
+        parse({"--resources", "/r", "--settings", "/s.xml", "--sound", "off", "--seed", "42",
+               "--screenshot", "/tmp/x.png", "--frames", "30", "--window", "640x360", "--record",
+               "/tmp/in.txt", "--status=st.json", "--verbose", "--version"},
+              &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(o.resources, "/r");
     EXPECT_EQ(o.settings, "/s.xml");
@@ -41,8 +42,13 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_EQ(o.windowWidth, 640);
     EXPECT_EQ(o.windowHeight, 360);
     EXPECT_EQ(o.record, "/tmp/in.txt");
+    EXPECT_EQ(o.status, "st.json");
+    EXPECT_TRUE(o.verbose);
+    EXPECT_TRUE(o.version);
     EXPECT_FALSE(o.help);
     EXPECT_TRUE(parse({"--sound", "on", "--help"}, &ok).help);
+    EXPECT_TRUE(parse({"-h"}, &ok).help);
+    EXPECT_EQ(parse({"--seed=7"}, &ok).seed, 7u) << "--name=value reads as --name value";
 
     DesktopOptions d = parse({}, &ok);
     ASSERT_TRUE(ok);
@@ -54,20 +60,43 @@ TEST(DesktopOptions, ReadsEveryOption) {
 
 TEST(DesktopOptions, RejectsMalformedValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--sound", "maybe"}, {"--seed", "-3"},    {"--seed", "12abc"},
-        {"--frames", "x"},    {"--window", "640"}, {"--window", "0x100"},
-        {"--window", "axb"},  {"--resources"},     {"--frames"},
+        {"--sound", "maybe"},
+        {"--seed", "-3"},
+        {"--seed", "12abc"},
+        {"--frames", "x"},
+        {"--window", "640"},
+        {"--window", "0x100"},
+        {"--window", "axb"},
+        {"--resources"},
+        {"--frames"},
+        {"--window", "20000x5"},
+        {"--settings", ""},
+        {"--seed="},
+        {"--verbose=yes"},
+        {"--unknown"},
+        {"--soundd", "on"},
+        {"stray"},
+        {"-x"},
     };
     for (const auto& args : bad) {
         bool ok = true;
         std::string error;
         parse(args, &ok, &error);
+        std::string name = args[0].substr(0, args[0].find('='));
         EXPECT_FALSE(ok) << args[0] << " " << (args.size() > 1 ? args[1] : "");
-        EXPECT_NE(error.find(args[0]), std::string::npos) << error;
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
     }
-    bool ok = false;
-    parse({"--headless", "--unknown"}, &ok);
-    EXPECT_TRUE(ok) << "options of other hosts are left alone";
+}
+
+TEST(DesktopOptions, TheUsageListsEveryOption) {
+    DesktopOptions o;
+    const std::string usage = o.usage();
+    for (const cli::Option& option : o.table()) {
+        const std::string name =
+            std::string(option.name).substr(0, std::string(option.name).find('|'));
+        EXPECT_NE(usage.find("  " + name), std::string::npos) << name;
+    }
 }
 
 TEST(FixedStepClock, TurnsRealTimeIntoWholeStepsWithACap) {

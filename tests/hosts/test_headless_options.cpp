@@ -35,6 +35,16 @@ TEST(HeadlessOptions, ValuesAndDefaults) {
     EXPECT_EQ(all.seed, 18446744073709551615ULL);
     EXPECT_EQ(all.script, "run.txt");
     EXPECT_TRUE(all.help);
+    EXPECT_FALSE(all.verbose);
+    EXPECT_FALSE(all.decodeSound);
+
+    headless::HeadlessOptions more;
+    ASSERT_TRUE(parseLine({"--audio=sdl", "--verbose", "--version", "--seed=5"}, more, error))
+        << error;
+    EXPECT_TRUE(more.decodeSound);
+    EXPECT_TRUE(more.verbose);
+    EXPECT_TRUE(more.version);
+    EXPECT_EQ(more.seed, 5u);
 }
 
 TEST(HeadlessOptions, BadCommandLinesSayWhy) {
@@ -51,6 +61,9 @@ TEST(HeadlessOptions, BadCommandLinesSayWhy) {
         {{"--resources"}, "--resources needs a value"},
         {{"--fast"}, "unknown option '--fast'"},
         {{"frames"}, "unknown option 'frames'"},
+        {{"--audio", "loud"}, "--audio takes sdl or none"},
+        {{"--verbose=1"}, "--verbose takes no value"},
+        {{"--script="}, "--script needs a value"},
     };
     for (const auto& c : cases) {
         headless::HeadlessOptions o;

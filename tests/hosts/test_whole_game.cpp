@@ -11,6 +11,7 @@
 #include "game/constants/Config.h"
 #include "game/gameplay/GamePlayerLayer.h"
 #include "game/screens/GameOverLayer.h"
+#include "game/screens/MainMenuLayer.h"
 #include "game/screens/PassLayer.h"
 #include "game/test_frontend_fixture.h"
 #include "game/weaponbox/WeaponBox.h"
@@ -310,3 +311,26 @@ TEST_F(WholeGame, BossModePauseAndTheWayHome) {
 }
 
 }  // namespace
+
+// A host that cannot be quit (a browser page): the main menu built after it says so has no
+// quit button, and the back key there asks nothing and leaves the game running.
+TEST_F(WholeGame, AHostWithoutQuitGetsNoQuitButtonAndNoQuestion) {
+    launchToMainMenu();
+    ASSERT_NE(findByTag(shownScene(), MainMenuLayer::kTagQuitMenu), nullptr)
+        << "a desktop host offers the quit button";
+    feed("host quit none");
+    tapTo(240, 250, SCENE_CHOOSE);
+    goTo(SCENE_MAIN_MENU);
+    ASSERT_EQ(currentScene(), SCENE_MAIN_MENU);
+    EXPECT_EQ(findByTag(shownScene(), MainMenuLayer::kTagQuitMenu), nullptr);
+    EXPECT_NE(findByTag(shownScene(), MainMenuLayer::kTagHelpMenu), nullptr)
+        << "the other corner buttons stay";
+    feed("key back");
+    tap(410, 50);  // where the quit button was
+    frames(3);
+    EXPECT_EQ(driver.host().questionsAsked, 0);
+    EXPECT_FALSE(s2d::Director::getInstance()->isEnded());
+    EXPECT_EQ(currentScene(), SCENE_MAIN_MENU);
+    feed("host");
+    EXPECT_EQ(json::parse(driver.answers().back())["host"]["quit"], "none");
+}

@@ -113,6 +113,62 @@ TEST_F(TextureCacheTest, RemovedTextureLivesWhileSomeoneHoldsIt) {
     EXPECT_EQ(renderer_->liveTextures(), 0u);
 }
 
+// After the renderer lost its textures, every live texture is uploaded again: cached pictures
+// decoded anew from their files (as the files are now), generated ones from their sources.
+TEST_F(TextureCacheTest, ReloadAllUploadsEveryLiveTextureAgain) {
+    s2d::LogCapture log;
+    ASSERT_TRUE(dir_.write("gone.png", "img 3 3"));
+    s2d::RefPtr<Texture2D> ship = cache().addImage("ship.png");
+    s2d::RefPtr<Texture2D> gone = cache().addImage("gone.png");
+    s2d::RefPtr<Texture2D> fast;
+    cache().addImageAsync("fast.png", [&fast](Texture2D* t) { fast = t; });
+    cache().processAsyncCompletions();
+    s2d::RefPtr<Texture2D> checker = Texture2D::placeholder();
+    s2d::ImageData small;
+    small.width = small.height = 2;
+    small.rgba.assign(16, 0xff);
+    s2d::RefPtr<Texture2D> drawn =
+        Texture2D::createWithImage(small, "<drawn>", [](s2d::ImageData& out) {
+            out.width = out.height = 5;
+            out.rgba.assign(100, 0x10);
+            return true;
+        });
+    s2d::RefPtr<Texture2D> bare = Texture2D::createWithImage(small, "<bare>");
+    ASSERT_TRUE(ship && gone && fast && checker && drawn && bare);
+    const s2d::TextureId before[] = {ship->id(),    gone->id(),  fast->id(),
+                                     checker->id(), drawn->id(), bare->id()};
+    ASSERT_TRUE(dir_.write("fast.png", "img 6 6"));
+    std::remove((dir_.path() + "/gone.png").c_str());
+    const int decodes = codec_->decodes.load();
+    const std::size_t uploads = renderer_->uploads.size();
+
+    EXPECT_EQ(cache().reloadAll(), 4u);
+
+    EXPECT_EQ(codec_->decodes.load(), decodes + 2) << "ship and fast decoded again";
+    EXPECT_EQ(renderer_->uploads.size(), uploads + 4);
+    const struct {
+        const char* what;
+        Texture2D* texture;
+        bool back;
+        int width;
+    } expected[] = {
+        {"a cached file", ship.get(), true, 16},
+        {"a file gone since", gone.get(), false, 3},
+        {"an async load, its file changed", fast.get(), true, 6},
+        {"the placeholder", checker.get(), true, 32},
+        {"a generated picture", drawn.get(), true, 5},
+        {"a picture without a source", bare.get(), false, 2},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto& e = expected[i];
+        EXPECT_EQ(e.texture->id() != 0, e.back) << e.what;
+        EXPECT_NE(e.texture->id(), before[i]) << e.what;
+        EXPECT_EQ(e.texture->getPixelsWide(), e.width) << e.what;
+    }
+    EXPECT_EQ(renderer_->liveTextures(), 4u) << "the old ids were let go";
+    EXPECT_TRUE(log.contains("gone.png")) << "the picture that did not come back is logged";
+}
+
 TEST_F(TextureCacheTest, SyncFailuresGiveNullAndLogOncePerName) {
     struct Case {
         const char* name;

@@ -1,7 +1,7 @@
 // screen_gallery: plays the real game through the headless driver's commands, drawn by the SDL
 // renderer into a window (SDL_VIDEODRIVER=offscreen works), and writes a PNG of every screen a
 // player meets: loading, menus, the battle with its lessons, special attack, boss, pause and
-// count-down, the result forms, the weapon box, help and the return question.
+// count-down, the result forms, the weapon box, help, the options and the return question.
 //
 // Usage: screen_gallery RESOURCES_DIR OUT_DIR. Starts from a fresh settings file in OUT_DIR.
 #include <SDL.h>
@@ -176,6 +176,11 @@ void play(Gallery& g) {
     g.shot("help");
     g.tap(240, 100);
     g.frames(10);
+    g.tap(70, 110);
+    g.frames(30);
+    g.shot("options");
+    g.tap(240, 256);  // close
+    g.frames(10);
 
     // Stage mode: plane selection (shown on plane 2), stage 1.
     g.tap(240, 250);
@@ -240,6 +245,11 @@ void play(Gallery& g) {
     g.tap(470, 790);
     g.frames(10);
     g.shot("pause_menu");
+    g.tap(240, 210);
+    g.frames(30);
+    g.shot("pause_options");
+    g.tap(240, 256);  // close
+    g.frames(5);
     g.tap(240, 310);
     g.frames(30);
     g.shot("return_question");

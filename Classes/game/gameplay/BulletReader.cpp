@@ -19,11 +19,12 @@ std::string BulletReader::playerFileName(int planeType) {
 bool BulletReader::readFile(const std::string& name, std::string* out) {
     out->clear();
     if (s2d::FileUtils::instance().getStringFromFile(name, *out)) {
-        if (out->empty()) s2d::log("bullets: %s is empty", name.c_str());
+        if (out->empty())
+            s2d::logLevel(s2d::LogLevel::Warning, "bullets: %s is empty", name.c_str());
         return true;
     }
     out->clear();
-    s2d::log("bullets: cannot read %s", name.c_str());
+    s2d::logLevel(s2d::LogLevel::Warning, "bullets: cannot read %s", name.c_str());
     return false;
 }
 
@@ -32,7 +33,8 @@ BulletReader::BulletReader(const std::string& document, const std::string& sourc
     if (document.empty()) return;  // no bytes: nothing is parsed
     doc_->Parse(s2d::wellFormedUtf8(document).c_str());
     if (doc_->Error()) {
-        s2d::log("bullets: %s: %s", source_.c_str(), doc_->ErrorDesc());
+        s2d::logLevel(s2d::LogLevel::Warning, "bullets: %s: %s", source_.c_str(),
+                      doc_->ErrorDesc());
         return;
     }
     root_ = doc_->FirstChildElement("Bullets");

@@ -126,8 +126,9 @@ EnemyPath EnemyPaths::plan(const EnemyPathInput& in) {
     const int type = in.moveType;
     if (type < 0 || type >= kPathCount) return path;
     if (timedBySpeed(type) && in.speed <= 0) {
-        s2d::log("enemy path %d needs a speed above 0 (got %d); the enemy stays where it is", type,
-                 in.speed);
+        s2d::logLevel(s2d::LogLevel::Warning,
+                      "enemy path %d needs a speed above 0 (got %d); the enemy stays where it is",
+                      type, in.speed);
         return path;
     }
 

@@ -19,7 +19,8 @@ const TiXmlElement* rootOf(const TiXmlDocument& doc) {
 
 void parseDocument(TiXmlDocument* doc, const std::string& text) {
     doc->Parse(s2d::wellFormedUtf8(text).c_str());
-    if (doc->Error()) s2d::log("enemy definitions: %s", doc->ErrorDesc());
+    if (doc->Error())
+        s2d::logLevel(s2d::LogLevel::Warning, "enemy definitions: %s", doc->ErrorDesc());
 }
 
 void slotName(char* buf, size_t size, const char* format, int slot) {
@@ -105,11 +106,12 @@ EnemyParams_1 EnemyReader::readEnemyInfo(const std::string& document, int enemyI
 bool EnemyReader::readFile(std::string* out) {
     out->clear();
     if (s2d::FileUtils::instance().getStringFromFile(kFileName, *out)) {
-        if (out->empty()) s2d::log("enemy definitions: %s is empty", kFileName);
+        if (out->empty())
+            s2d::logLevel(s2d::LogLevel::Warning, "enemy definitions: %s is empty", kFileName);
         return true;
     }
     out->clear();
-    s2d::log("enemy definitions: cannot read %s", kFileName);
+    s2d::logLevel(s2d::LogLevel::Warning, "enemy definitions: cannot read %s", kFileName);
     return false;
 }
 

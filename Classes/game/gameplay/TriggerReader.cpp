@@ -26,18 +26,18 @@ std::string TriggerReader::fileName(int stage, int gameStyle) {
 bool TriggerReader::readFile(const std::string& name, std::string* out) {
     out->clear();
     if (!name.empty() && s2d::FileUtils::instance().getStringFromFile(name, *out)) {
-        if (out->empty()) s2d::log("waves: %s is empty", name.c_str());
+        if (out->empty()) s2d::logLevel(s2d::LogLevel::Warning, "waves: %s is empty", name.c_str());
         return true;
     }
     out->clear();
-    s2d::log("waves: cannot read %s", name.c_str());
+    s2d::logLevel(s2d::LogLevel::Warning, "waves: cannot read %s", name.c_str());
     return false;
 }
 
 TriggerReader::TriggerReader(const std::string& document) : doc_(new TiXmlDocument) {
     doc_->Parse(s2d::wellFormedUtf8(document).c_str());
     if (doc_->Error()) {
-        s2d::log("waves: %s", doc_->ErrorDesc());
+        s2d::logLevel(s2d::LogLevel::Warning, "waves: %s", doc_->ErrorDesc());
         return;
     }
     root_ = doc_->FirstChildElement("Triggers");

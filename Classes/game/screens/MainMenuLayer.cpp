@@ -5,6 +5,7 @@
 #include "engine/GameManager.h"
 #include "game/constants/Config.h"
 #include "game/screens/HelpLayer.h"
+#include "game/screens/OptionsDlg.h"
 #include "game/screens/ScreenWidgets.h"
 #include "platform/HostBridge.h"
 #include "scene2d/nodes/Menu.h"
@@ -38,10 +39,14 @@ bool MainMenuLayer::init() {
     addButton("btn_jtupgrade", kItemUpgrade, 75, 250, 0, s2d::kInvalidTag,
               &MainMenuLayer::upgradePlaneCallback);
     addButton("btn_help", kItemHelp, 70, 50, 5000, kTagHelpMenu, &MainMenuLayer::helpCallback);
-    addButton("btn_store", kItemQuit, 410, 50, 5000, kTagQuitMenu,
-              &MainMenuLayer::mainMenuCallback);
+    // A browser page cannot be quit: no button for it there.
+    if (hostOffersQuit())
+        addButton("btn_store", kItemQuit, 410, 50, 5000, kTagQuitMenu,
+                  &MainMenuLayer::mainMenuCallback);
     addButton("btn_music", kItemMusic, 410, 110, 5000, kTagMusicMenu,
               &MainMenuLayer::musicCallback);
+    addButton("btn_setting", kItemOptions, 70, 110, 5000, kTagOptionsMenu,
+              &MainMenuLayer::optionsCallback);
     if (s2d::Sprite* off = s2d::Sprite::createWithSpriteFrameName("btn_music_d.png")) {
         off->setPosition(410, 110);
         off->setVisible(!Config::sharedConfig()->getAudioState());
@@ -120,6 +125,20 @@ void MainMenuLayer::mainMenuCallback(s2d::Ref* sender) {
     auto* item = dynamic_cast<s2d::Node*>(sender);
     if (item && item->getTag() == kItemQuit) showExitLayer("", screens::kQuitMessage);
     stopAllActions();
+}
+
+void MainMenuLayer::optionsCallback(s2d::Ref*) {
+    Config::sharedConfig()->playButtonSound();
+    if (getChildByTag(kTagOptions)) return;
+    OptionsDlg* dialog = OptionsDlg::create();
+    if (!dialog) return;
+    dialog->setOnClose([this] { showMusicMarker(); });
+    addChild(dialog, kHelpZ, kTagOptions);
+}
+
+void MainMenuLayer::showMusicMarker() {
+    if (s2d::Node* off = getChildByTag(kTagMusicOff))
+        off->setVisible(!Config::sharedConfig()->getAudioState());
 }
 
 void MainMenuLayer::musicCallback(s2d::Ref*) {

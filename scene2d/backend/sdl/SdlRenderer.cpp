@@ -25,6 +25,14 @@ const float kWhiteV[3] = {0.0f, 0.0f, 1.0f};
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     // Scaled pictures are filtered; the hint applies to textures made after it.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    makeWhite();
+}
+
+SdlRenderer::~SdlRenderer() {
+    releaseDevice();
+}
+
+void SdlRenderer::makeWhite() {
     // Untextured geometry is drawn with one white texel: SDL's software renderer ignores the
     // additive mode for plain coloured triangles, textured ones blend alike everywhere (see
     // kWhiteU for the texture coordinates they need).
@@ -35,9 +43,22 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     }
 }
 
-SdlRenderer::~SdlRenderer() {
+void SdlRenderer::releaseDevice() {
+    batch_.clear();
     for (auto& entry : textures_) SDL_DestroyTexture(entry.second);
+    textures_.clear();
     if (white_) SDL_DestroyTexture(white_);
+    white_ = nullptr;
+}
+
+void SdlRenderer::useRenderer(SDL_Renderer* renderer) {
+    releaseDevice();
+    renderer_ = renderer;
+    makeWhite();
+}
+
+void SdlRenderer::deviceReset() {
+    useRenderer(renderer_);
 }
 
 TextureId SdlRenderer::createTexture(const ImageData& image) {

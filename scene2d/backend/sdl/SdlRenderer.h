@@ -37,10 +37,19 @@ public:
     // The whole render target as RGBA32, rows top to bottom; false when SDL cannot read it.
     bool readPixels(ImageData& out);
     std::size_t liveTextures() const { return textures_.size(); }
+
+    // The device lost every texture (SDL_RENDER_DEVICE_RESET): forgets them all; the ids
+    // handed out so far stay unknown (drawn untextured) and new uploads get new ones.
+    void deviceReset();
+    // Before the SDL_Renderer is destroyed and made anew: lets go of every texture on it.
+    void releaseDevice();
+    // Draws with `renderer` from now on (after releaseDevice, or in its place).
+    void useRenderer(SDL_Renderer* renderer);
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
 private:
     void flush();
+    void makeWhite();
 
     SDL_Renderer* renderer_;
     std::unordered_map<TextureId, SDL_Texture*> textures_;

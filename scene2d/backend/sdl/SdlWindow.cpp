@@ -7,6 +7,17 @@
 
 namespace s2d {
 namespace sdl {
+namespace {
+
+// Accelerated with vsync when there is one, else software.
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            bool resizable) {
@@ -25,9 +36,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         logLevel(LogLevel::Error, "cannot open the window: %s", SDL_GetError());
         return nullptr;
     }
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = createRenderer(window);
     if (!renderer) {
         logLevel(LogLevel::Error, "cannot make a renderer for the window: %s", SDL_GetError());
         SDL_DestroyWindow(window);
@@ -46,6 +55,15 @@ SdlWindow::~SdlWindow() {
 
 std::unique_ptr<SdlRenderer> SdlWindow::makeRenderer() const {
     return std::make_unique<SdlRenderer>(renderer_);
+}
+
+bool SdlWindow::recreateRenderer(SdlRenderer& renderer) {
+    renderer.releaseDevice();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = createRenderer(window_);
+    if (!renderer_) logLevel(LogLevel::Error, "cannot make the renderer again: %s", SDL_GetError());
+    renderer.useRenderer(renderer_);
+    return renderer_ != nullptr;
 }
 
 Size SdlWindow::drawableSize() const {

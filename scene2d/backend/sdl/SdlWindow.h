@@ -28,6 +28,10 @@ public:
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // A Renderer drawing into this window; it must be destroyed before the window.
     std::unique_ptr<SdlRenderer> makeRenderer() const;
+    // The SDL_Renderer destroyed and made again (a lost WebGL context that came back), and
+    // `renderer` moved onto the new one. Every texture is gone: reload them afterwards.
+    // False (and logged) when no new renderer could be made; nothing is drawn then.
+    bool recreateRenderer(SdlRenderer& renderer);
 
     // The render target in pixels (larger than the window size on high-density screens).
     Size drawableSize() const;
