@@ -197,6 +197,43 @@ TEST_F(BossSequence, WarningEndSwitchesTheMusicAndTheBossFire) {
     EXPECT_FALSE(boss->getShoot());
 }
 
+// A replacement plane in a boss fight holds fire during its entry flight, as everywhere else;
+// once ready it fires exactly while the boss does.
+class BossFightReplacement : public BossSequence {
+protected:
+    void presetSettings() override {
+        BossSequence::presetSettings();
+        store().setInt("life_count", 2);
+        store().setInt("safe_count", 0);
+    }
+};
+
+TEST_F(BossFightReplacement, HoldsFireUntilItsEntryIsOver) {
+    Enemy* boss = settledBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->setShoot(true);
+    quietField();
+    plane()->setSafeState(false);
+    plane()->hurt(1);
+    step(1);
+    ASSERT_EQ(plane(), nullptr);
+    for (int i = 0; i < 30 && !plane(); ++i) step(1);
+    ASSERT_NE(plane(), nullptr) << "no replacement";
+    int entryFrames = 0;
+    for (int i = 0; i < 150 && !layer->getIsReadyPlayer(); ++i) {
+        ++entryFrames;
+        EXPECT_FALSE(plane()->getIsShoot()) << "fires during its entry, frame " << entryFrames;
+        step(1);
+    }
+    ASSERT_TRUE(layer->getIsReadyPlayer());
+    EXPECT_GT(entryFrames, 60);
+    step(1);
+    EXPECT_TRUE(plane()->getIsShoot()) << "ready: it fires while the boss does";
+    boss->setShoot(false);
+    step(1);
+    EXPECT_FALSE(plane()->getIsShoot());
+}
+
 // The last boss's death wins the stage whatever the plane is doing: lost in the same frame (a
 // ram with no shield charge), or lost a moment before while bullets in flight finish the boss,
 // with or without a life left. No replacement comes in; the banner shows 2.5 s after the death.
