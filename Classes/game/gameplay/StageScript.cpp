@@ -122,9 +122,13 @@ bool StageScript::run(const std::string& code, const std::string& chunkName, int
     lua.registerFunction("addEnemy", luaAddEnemy);
     lua.registerFunction("timerCounter", luaTimerCounter);
 
+    // An error while the text runs stops it there; what it defined up to the error is used.
+    std::string textError;
     if (!lua.runString(code, chunkName)) {
-        fail(chunkName + ": " + lua.lastError());
-        return false;
+        textError = chunkName + ": " + lua.lastError();
+        s2d::logLevel(s2d::LogLevel::Error,
+                      "stage script: %s; what the script defined before the error is used",
+                      textError.c_str());
     }
     std::vector<int> result;
     if (!lua.callFunction("getTriggerPointCount", {}, 1, &result) || result.empty()) {
@@ -146,6 +150,7 @@ bool StageScript::run(const std::string& code, const std::string& chunkName, int
     s2d::log("boss数量 %d", bossTotal_);
     bossWaveCounts_ = bossWaveCountsForStage(stage);
     loaded_ = true;
+    error_ = textError;
 
     // The time points: call getPoints under the engine's limit, then walk the table raw (no
     // script code runs during the walk).
