@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -16,6 +17,7 @@
 #include "hosts/ContentFolder.h"
 #include "hosts/desktop/DesktopBridge.h"
 #include "hosts/desktop/InputRecorder.h"
+#include "hosts/desktop/SystemLanguage.h"
 #include "hosts/desktop/WindowMemory.h"
 #include "hosts/headless/Driver.h"
 #include "scene2d/assets/FileUtils.h"
@@ -35,6 +37,7 @@
 #include "scene2d/services/Settings.h"
 
 #include "Classes/engine/GameManager.h"
+#include "Classes/game/constants/Language.h"
 #include "Classes/platform/HostBridge.h"
 
 namespace {
@@ -47,6 +50,10 @@ constexpr uint64_t kStatusEverySteps = 10;
 // A recording checks the state this often (logic steps), so a replay that goes astray says
 // so within a second of game time.
 constexpr uint64_t kCheckEverySteps = 60;
+// The name of the installed menu entry (dist/org.velkarion.velkarion.desktop).
+constexpr const char* kDesktopId = "org.velkarion.velkarion";
+// The window's icon, in the content folder.
+constexpr const char* kWindowIcon = "icons/velkarion-64.png";
 
 // A start-up failure the player must see: one line on standard error.
 void startFailure(const std::string& message) {
@@ -154,6 +161,19 @@ bool HostRun::bringUp() {
         startFailure(content.error());
         return false;
     }
+    // One running copy per settings file: a second one says so and ends.
+    const std::string settings =
+        options_.settings.empty() ? s2d::Settings::defaultPath() : options_.settings;
+    if (s2d::Settings::instance().open(settings) == s2d::Settings::OpenResult::InUse) {
+        startFailure("the game is already running (its settings file " + settings +
+                     " is in use); this copy ends");
+        return false;
+    }
+    // The window manager matches the window to the menu entry (and its icon) by this name,
+    // the desktop file's; the environment may still say otherwise.
+    setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
+    SDL_SetHintWithPriority(SDL_HINT_APP_NAME, "Velkarion", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         startFailure(std::string("no display to open the window on (") + SDL_GetError() + ")");
         return false;
@@ -169,7 +189,16 @@ bool HostRun::bringUp() {
         s2d::log("no game controllers: %s", SDL_GetError());
 
     s2d::FileUtils::instance().setSearchPaths({content.path});
-    if (!options_.settings.empty()) s2d::Settings::instance().open(options_.settings);
+    // The game speaks the system's language unless the player chose one (--language too).
+    nativeSetSystemLanguage(nullptr, nullptr, systemLanguage());
+    if (!options_.language.empty() && !Language::instance().choose(options_.language)) {
+        std::string have;
+        for (const std::string& code : Language::instance().available())
+            have += (have.empty() ? "" : " ") + code;
+        startFailure("--language " + options_.language + ": the content has no such language (" +
+                     have + ")");
+        return false;
+    }
     seed_ =
         options_.hasSeed
             ? options_.seed
@@ -185,6 +214,7 @@ bool HostRun::bringUp() {
     }
     window_ = s2d::sdl::SdlWindow::open("Velkarion", w, h, true);
     if (!window_) return false;
+    window_->setIcon(content.path + "/" + kWindowIcon);
     s2d::Size opened = window_->windowSize();
     startWidth_ = windowedWidth_ = static_cast<int>(opened.width);
     startHeight_ = windowedHeight_ = static_cast<int>(opened.height);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/DLog.h"
 #include "scene2d/assets/FileUtils.h"
@@ -88,6 +89,16 @@ int raisedValue(const UpgradeInfo& info, int level, int base, int otherwise) {
 
 }  // namespace
 
+bool Config::isWriteThroughKey(const std::string& key) {
+    static const char* const kPrefixes[] = {"skill_update_", "open_pass_", "level_success_"};
+    static const char* const kKeys[] = {"step_teach", "have_teach", "weapon_teach", "over_teacher"};
+    for (const char* prefix : kPrefixes)
+        if (key.compare(0, std::strlen(prefix), prefix) == 0) return true;
+    for (const char* k : kKeys)
+        if (key == k) return true;
+    return false;
+}
+
 Config* Config::sharedConfig() {
     if (!g_config) g_config = new Config();
     return g_config;
@@ -95,6 +106,7 @@ Config* Config::sharedConfig() {
 
 Config::Config() {
     s2d::assertLog(g_config == nullptr, "Attempted to allocate a second instance of a singleton.");
+    store().setWriteThrough(&Config::isWriteThroughKey);
 }
 
 Config::~Config() {
@@ -339,7 +351,7 @@ void Config::initUpgradeParams() {
         return;
     }
     TiXmlDocument doc;
-    doc.Parse(s2d::wellFormedUtf8(data).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(s2d::readableXml(data).c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (data.empty() || doc.Error() || !doc.FirstChildElement("Attributes"))
         s2d::logLevel(s2d::LogLevel::Warning, "%s cannot be read (%s): no upgrades", kAttributeFile,
                       data.empty()  ? "empty"
@@ -355,7 +367,7 @@ void Config::initUpgradeParams() {
 bool Config::initAttributesXML(const std::string& data, int index) {
     if (data.empty()) return false;
     TiXmlDocument doc;
-    doc.Parse(s2d::wellFormedUtf8(data).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(s2d::readableXml(data).c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (doc.Error()) return false;
     const TiXmlElement* root = doc.FirstChildElement("Attributes");
     return root && readAttribute(root, index);

@@ -5,8 +5,10 @@
 // Persistent values live in s2d::Settings; every getter reads its key with the key's
 // default, refreshes its cache field and returns it; every setter writes the cache and the
 // key and flushes, except updateHPMax and updateLevelSuccess*, which reach the file with the
-// next flush. All sound of the game goes through the audio wrappers here, which read the
-// "audio_on" / "effect_on" switches from the store on every call. Main thread only.
+// next flush. What a flush writes through, before the game goes on, is decided here for the
+// whole game (isWriteThroughKey); every other change reaches the disk within half a second. All
+// sound of the game goes through the audio wrappers here, which read the "audio_on" / "effect_on"
+// switches from the store on every call. Main thread only.
 #include <string>
 #include <vector>
 
@@ -25,9 +27,16 @@ public:
     static Config* sharedConfig();
 
     // Reports a second instance through the assertion log and goes on (tests make their own).
+    // Tells the settings store which keys it writes through.
     Config();
     // Releases the three shared unit lists.
     ~Config() override;
+
+    // The keys whose changes a flush writes through, waiting for the disk: the upgrade levels
+    // (a purchase, with the crystals it cost), the stage unlocks, the ratings and the tutorial
+    // flags. The rest (crystals picked up, charges, lives, the chosen plane and stage, the
+    // sound switches) change in play, where no frame may wait: they are coalesced.
+    static bool isWriteThroughKey(const std::string& key);
 
     // Start-up: loads the attribute table, derives the rampage duration and the crystal
     // bonus, unlocks stage 0 ("open_pass_0" = true, flushed), clears the stage result.

@@ -31,7 +31,7 @@ bool BulletReader::readFile(const std::string& name, std::string* out) {
 BulletReader::BulletReader(const std::string& document, const std::string& source)
     : doc_(new TiXmlDocument), source_(source) {
     if (document.empty()) return;  // no bytes: nothing is parsed
-    doc_->Parse(s2d::wellFormedUtf8(document).c_str());
+    doc_->Parse(s2d::readableXml(document).c_str());
     if (doc_->Error()) {
         s2d::logLevel(s2d::LogLevel::Warning, "bullets: %s: %s", source_.c_str(),
                       doc_->ErrorDesc());

@@ -18,7 +18,7 @@ const TiXmlElement* rootOf(const TiXmlDocument& doc) {
 }
 
 void parseDocument(TiXmlDocument* doc, const std::string& text) {
-    doc->Parse(s2d::wellFormedUtf8(text).c_str());
+    doc->Parse(s2d::readableXml(text).c_str());
     if (doc->Error())
         s2d::logLevel(s2d::LogLevel::Warning, "enemy definitions: %s", doc->ErrorDesc());
 }

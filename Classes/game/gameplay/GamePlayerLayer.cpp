@@ -296,19 +296,32 @@ void GamePlayerLayer::removeInactiveUnit(float /*dt*/) {
             tag != kTagItem) {
             return nullptr;
         }
-        auto* unit = dynamic_cast<UnitSprite*>(child);
+        // Bullets, by far the most, without the general cast.
+        UnitSprite* unit = Bullet::from(child);
+        if (!unit) unit = dynamic_cast<UnitSprite*>(child);
         return unit && !unit->isActive() ? unit : nullptr;
     };
     // Nothing happens to the children before the first spent unit: find it by looking only.
     const std::vector<s2d::Node*>& live = getChildren();
     std::size_t first = 0;
-    while (first < live.size() && !spentUnit(live[first])) ++first;
+    for (; first < live.size(); ++first) {
+        s2d::prefetchAhead(live, first);
+        if (spentUnit(live[first])) break;
+    }
     if (first < live.size()) {
-        // From there on retained for the walk (released in order at its end): a destroyed
-        // unit leaves the layer while later ones are looked at.
-        std::vector<s2d::Node*> rest(live.begin() + static_cast<std::ptrdiff_t>(first), live.end());
-        for (s2d::Node* child : rest) child->retain();
-        for (s2d::Node* child : rest) {
+        // The removals leave gaps in this layer's children and in the bullet lists, closed in
+        // one pass at the end; until then every removed unit stays alive, so the walk needs
+        // no reference of its own to the units a destroyed one takes along.
+        GlobalLists& lists = Config::sharedConfig()->getGlobalLists();
+        s2d::RefVector<s2d::Node>* batched[] = {lists.playBullets(), lists.enemyBullets()};
+        beginRemovalBatch();
+        for (s2d::RefVector<s2d::Node>* list : batched)
+            if (list) list->beginEraseBatch();
+        const std::vector<s2d::Node*> rest(live.begin() + static_cast<std::ptrdiff_t>(first),
+                                           live.end());
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            s2d::prefetchAhead(rest, i);
+            s2d::Node* child = rest[i];
             UnitSprite* unit = spentUnit(child);
             if (!unit) continue;
             const int tag = child->getTag();
@@ -320,7 +333,10 @@ void GamePlayerLayer::removeInactiveUnit(float /*dt*/) {
             }
             unit->destroy();
         }
-        for (s2d::Node* child : rest) child->release();
+        // (A list made anew meanwhile has let its elements go with the old one.)
+        if (batched[0] && batched[0] == lists.playBullets()) batched[0]->endEraseBatch();
+        if (batched[1] && batched[1] == lists.enemyBullets()) batched[1]->endEraseBatch();
+        endRemovalBatch();
     }
     removeLostPlayer();
 }

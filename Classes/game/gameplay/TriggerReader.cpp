@@ -35,7 +35,7 @@ bool TriggerReader::readFile(const std::string& name, std::string* out) {
 }
 
 TriggerReader::TriggerReader(const std::string& document) : doc_(new TiXmlDocument) {
-    doc_->Parse(s2d::wellFormedUtf8(document).c_str());
+    doc_->Parse(s2d::readableXml(document).c_str());
     if (doc_->Error()) {
         s2d::logLevel(s2d::LogLevel::Warning, "waves: %s", doc_->ErrorDesc());
         return;

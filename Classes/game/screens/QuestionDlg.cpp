@@ -1,6 +1,7 @@
 #include "game/screens/QuestionDlg.h"
 
 #include "engine/GameManager.h"
+#include "game/constants/Language.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/nodes/Label.h"
 #include "scene2d/nodes/MenuItemImage.h"
@@ -15,11 +16,11 @@ void QuestionDlg::onInitDialog() {
         panel->setPosition(240, 400);
         addChild(panel);
     }
-    if (s2d::Label* title = s2d::Label::create("提示", "Arial-BoldMT", 25)) {
+    if (s2d::Label* title = s2d::Label::create(tr("提示"), "Arial-BoldMT", 25)) {
         title->setPosition(w / 2, h / 2 + 50);
         addChild(title);
     }
-    if (s2d::Label* text = s2d::Label::create(question(), "Arial-BoldMT", 20)) {
+    if (s2d::Label* text = s2d::Label::create(tr(question()), "Arial-BoldMT", 20)) {
         text->setPosition(w / 2, h / 2);
         addChild(text);
     }

@@ -253,7 +253,8 @@ void Enemy::destroy() {
     removeChildByTag(kAnimationTag);
     if (!aniName.empty())
         s2d::ArmatureDataManager::instance().removeArmatureFileInfo(animationFile(aniName));
-    s2d::TextureCache::instance().removeAllTextures();
+    // Memory back, but what is in play or was used a moment ago (the explosions) stays.
+    s2d::TextureCache::instance().removeUnusedTextures();
 
     removeFromParent();
 }
