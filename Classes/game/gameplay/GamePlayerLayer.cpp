@@ -7,6 +7,8 @@
 #include "game/constants/Config.h"
 #include "game/gameplay/EnemyManager.h"
 #include "game/gameplay/GamePlayUILayer.h"
+#include "game/gameplay/StageCheck.h"
+#include "game/gameplay/TriggerReader.h"
 #include "game/screens/GameOverLayer.h"
 #include "game/screens/GameSuccessLayer.h"
 #include "game/sprites/Bullet.h"
@@ -163,11 +165,30 @@ void GamePlayerLayer::initPassWithLua() {
 
 void GamePlayerLayer::initEnemys() {
     stageWaves.load(passId, gameStyle, stageScript.triggerCount());
+    reportUnwinnableStage();
     waveScheduler = std::make_unique<WaveScheduler>(
         &stageWaves.triggers(), &stageWaves.enemies(), stageScript.triggerCount(),
         stageScript.triggerTimes(), stageScript.bossWaveCounts(), gameStyle, this);
     // The explosion animation must exist before the first enemy explodes.
     Effect::create()->sharedExplosion();
+}
+
+void GamePlayerLayer::reportUnwinnableStage() const {
+    StageData data;
+    data.scriptFile = StageScript::fileName(passId, gameStyle);
+    data.waveFile = TriggerReader::fileName(passId, gameStyle);
+    data.triggerCount = stageScript.triggerCount();
+    data.bossTotal = stageScript.bossTotal();
+    data.hasTimePoints = stageScript.hasTimePoints();
+    data.triggerTimes = stageScript.triggerTimes();
+    data.bossWaveCounts = stageScript.bossWaveCounts();
+    data.gameStyle = gameStyle;
+    data.triggers = &stageWaves.triggers();
+    data.enemies = &stageWaves.enemies();
+    const std::string why = StageCheck::whyUnwinnable(data);
+    if (!why.empty())
+        s2d::logLevel(s2d::LogLevel::Error, "battle: stage %d%s cannot be won: %s", passId,
+                      gameStyle == 1 ? " (boss mode)" : "", why.c_str());
 }
 
 void GamePlayerLayer::setupViews() {
