@@ -355,13 +355,16 @@ TEST(ProgressSafety, ABattleNeverMakesItsFramesWaitForTheDisk) {
     EXPECT_GT(s.getInt("diamond_count", 500), crystals) << "crystals were picked up";
     EXPECT_EQ(s.writesOnMainThread(), mainWrites);
     EXPECT_EQ(s.mainThreadWaits(), waits);
-    // The last changes reach the disk by themselves within the bound.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    driver.feed("frames 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The last changes reach the disk by themselves, with no more frames and no flush (how
+    // soon is the kill test's: here the machine may be busy).
+    const int inMemory = s.getInt("diamond_count", 500);
     int stored = 0;
-    ASSERT_TRUE(readStored(path, "diamond_count", 500, &stored));
-    EXPECT_EQ(stored, s.getInt("diamond_count", 500));
+    for (int i = 0; i < 500 && stored != inMemory; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(readStored(path, "diamond_count", 500, &stored));
+    }
+    EXPECT_EQ(stored, inMemory);
+    driver.feed("frames 1");
     EXPECT_GT(s.writeCount(), writes);
     EXPECT_EQ(s.writesOnMainThread(), mainWrites);
     EXPECT_EQ(s.mainThreadWaits(), waits);
