@@ -256,7 +256,7 @@ void HostRun::enterForeground() {
     if (app_) app_->applicationWillEnterForeground();
 }
 
-void HostRun::renderReset(bool remake) {
+std::size_t HostRun::renderReset(bool remake) {
     s2d::log("the renderer lost its textures: reloading them");
     if (remake)
         window_->recreateRenderer(*renderer_);
@@ -265,6 +265,7 @@ void HostRun::renderReset(bool remake) {
     std::size_t reloaded = s2d::TextureCache::instance().reloadAll();
     s2d::log("%zu textures reloaded", reloaded);
     syncFrameSize();
+    return reloaded;
 }
 
 void HostRun::handleWindowEvent(const SDL_WindowEvent& e) {
@@ -313,6 +314,7 @@ bool HostRun::pollEvents() {
 
 bool HostRun::stepOnce() {
     input_->step();
+    if (beforeStep_) beforeStep_();
     s2d::Director::getInstance()->step();
     ++steps_;
     if (recorder_) {

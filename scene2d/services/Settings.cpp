@@ -401,6 +401,7 @@ bool Settings::flush() {
     written_ = text;
     ++flushCount_;
     ++writeCount_;
+    if (onWritten_) onWritten_();
     return true;
 }
 

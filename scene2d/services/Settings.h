@@ -6,6 +6,7 @@
 // renames it over the old one, so a crash at any moment leaves either the old file or the
 // new one. A file that cannot be parsed is renamed aside (never deleted) and the store starts
 // empty, saying so in the log. Main thread only.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -40,6 +41,10 @@ public:
     int flushCount() const { return flushCount_; }
     // Number of times the file was actually written since open (tests).
     int writeCount() const { return writeCount_; }
+    // Called on the main thread after each write of the file has completed (renamed into
+    // place), not for a flush that had nothing new to write: the browser host copies the file
+    // into the page's lasting storage there. Empty: nothing is called.
+    void setOnWritten(std::function<void()> onWritten) { onWritten_ = std::move(onWritten); }
     // Forgets every value in memory and reopens the current path (tests, replays).
     void reload();
     // Drops every value in memory without touching the file (tests).
@@ -63,6 +68,7 @@ private:
     // type-tagged text values: "b:1", "i:42", "f:0.5", "s:text"
     std::map<std::string, std::string> typed_;
     std::map<std::string, std::string> plain_;
+    std::function<void()> onWritten_;
 };
 
 }  // namespace s2d

@@ -126,6 +126,27 @@ TEST_F(SettingsTest, AFlushOfUnchangedValuesDoesNotRewriteTheFile) {
     EXPECT_TRUE(store().getBool("audio_on", false));
 }
 
+// The written-hook hears of every completed write, after the file holds the new values, and of
+// nothing else: not of a flush with nothing new, nor of a write that failed.
+TEST_F(SettingsTest, TheWrittenHookFollowsCompletedWritesOnly) {
+    std::vector<std::string> seen;  // the file's text at each call
+    store().setOnWritten([&] { seen.push_back(readFile(path())); });
+    store().setInt("diamond_count", 7);
+    ASSERT_TRUE(store().flush());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("\"7\""), std::string::npos) << "the file is in place when it is called";
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(seen.size(), 1u) << "nothing new, nothing written";
+
+    ASSERT_TRUE(dir_.write("blocker", "file"));
+    s2d::LogCapture log;
+    store().open(dir_.file("blocker/sub/settings.xml"));
+    store().setInt("diamond_count", 8);
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(seen.size(), 1u) << "a failed write is not reported as written";
+    store().setOnWritten(nullptr);
+}
+
 TEST_F(SettingsTest, ValuesAreSortedText) {
     store().setInt("b", 7);
     store().setBool("a", true);
