@@ -12,11 +12,15 @@ WEB_PORT   ?= 8080
 # Seconds each fuzz target runs in `make fuzz` (0: build only).
 FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc)
+# `make install`: where the program goes (PREFIX/bin, PREFIX/share/velkarion, ...), and a
+# staging folder put in front of every path (packaging).
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 CMAKE_FLAGS ?=
 
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: all deps configure build play test test-fast test-asan test-web web web-serve soak bench fuzz contact campaign gallery format clean
+.PHONY: all deps configure build play install install-strip uninstall test test-fast test-asan test-web web web-serve soak bench fuzz contact campaign gallery format clean
 
 all: build
 
@@ -33,6 +37,20 @@ build: configure
 
 play: build
 	unset SDL_AUDIODRIVER; ./$(BUILD)/velkarion --resources $(BUILD)/Resources
+
+# The program, its content, the menu entry, icons, AppStream metadata and man page under
+# DESTDIR/PREFIX. The installed program finds its content by itself, from any folder.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The same with the program stripped of its debugging symbols.
+install-strip: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# Removes what the last `make install` put in place (its list is in the build folder).
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
 
 # Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the browser build in Chromium and its replays against the native build's.
@@ -105,11 +123,15 @@ contact: build
 	SDL_VIDEODRIVER=offscreen ./$(BUILD)/contact_print $(BUILD)/Resources content $(BUILD)/contact
 
 # The game played from launch by the headless driver's commands and drawn by the SDL renderer:
-# one PNG of every screen in build/gallery/.
+# one PNG of every screen in build/gallery/, or, with LANG=en on the command line (another
+# language of Resources/lang/ likewise), in that language into build/gallery-en/.
+GALLERY_LANG := $(if $(filter command line,$(origin LANG)),$(LANG),zh)
+GALLERY_DIR := $(BUILD)/gallery$(if $(filter-out zh,$(GALLERY_LANG)),-$(GALLERY_LANG))
 gallery: build
 	cmake --build $(BUILD) -j $(JOBS) --target screen_gallery
-	mkdir -p $(BUILD)/gallery
-	SDL_VIDEODRIVER=offscreen ./$(BUILD)/screen_gallery $(BUILD)/Resources $(BUILD)/gallery
+	mkdir -p $(GALLERY_DIR)
+	SDL_VIDEODRIVER=offscreen ./$(BUILD)/screen_gallery $(BUILD)/Resources $(GALLERY_DIR) \
+	  $(GALLERY_LANG)
 
 format:
 	find scene2d Classes hosts tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -7,6 +7,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifndef VELK_DATA_FROM_BIN
+#define VELK_DATA_FROM_BIN "../share/velkarion"
+#endif
+// Where `make install` puts the content, from the folder it puts the program in.
+constexpr const char* kInstalledFromBin = VELK_DATA_FROM_BIN;
+
 // A file every content folder holds: the upgrade-attribute table.
 constexpr const char* kMarker = "scripts/attribute_conf.d";
 
@@ -36,7 +42,7 @@ ContentFolder ContentFolder::find(const std::string& given, const std::string& p
     if (exe.empty()) return out;
     const fs::path bin = fs::path(exe).parent_path();
     const fs::path candidates[] = {
-        bin.parent_path() / "share" / "velkarion",
+        bin / kInstalledFromBin,
         bin / "Resources",
     };
     for (const fs::path& c : candidates) {

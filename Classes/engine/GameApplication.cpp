@@ -2,6 +2,7 @@
 
 #include "engine/GameManager.h"
 #include "game/constants/Config.h"
+#include "game/constants/GameOptions.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/runtime/Director.h"
 #include "scene2d/services/Settings.h"
@@ -17,6 +18,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
 
     Config::sharedConfig()->initGameConfig();
+    // The player's volumes and window choice from the last time.
+    options::applyVolumes();
+    options::applyFullScreen();
     GameManager::sharedGameManager()->runSceneWithID(SCENE_UI_LOADING);
 
     // The main menu takes the host's sound preference once per launch.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "game/constants/GameOptions.h"
+#include "game/constants/Language.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/runtime/Director.h"
 
@@ -52,8 +54,10 @@ host::HostValue callHost(const char* cls, const char* name, const char* signatur
 }  // namespace
 
 void showExitLayer(const char* title, const char* message) {
-    callHost(host::kHelperClass, host::kMethodShowExitLayer, host::kSigShowExitLayer,
-             {std::string(title ? title : ""), std::string(message ? message : "")});
+    // The host shows the texts as they come: in the game's language.
+    const std::string t = title && *title ? tr(title) : std::string();
+    const std::string m = message && *message ? tr(message) : std::string();
+    callHost(host::kHelperClass, host::kMethodShowExitLayer, host::kSigShowExitLayer, {t, m});
 }
 
 void vibrate(int64_t milliseconds) {
@@ -66,6 +70,16 @@ int getMusicEnable() {
         callHost(host::kActivityClass, host::kMethodGetMusicEnable, host::kSigGetMusicEnable, {});
     if (const int64_t* v = std::get_if<int64_t>(&result)) return static_cast<int>(*v);
     return host::kMusicEnableMissing;
+}
+
+bool hostOffersFullScreen() {
+    return host::HostRegistry::instance().find(host::kActivityClass, host::kMethodSetFullScreen,
+                                               host::kSigSetFullScreen) != nullptr;
+}
+
+void setHostFullScreen(bool on) {
+    callHost(host::kActivityClass, host::kMethodSetFullScreen, host::kSigSetFullScreen,
+             {host::HostValue(static_cast<int64_t>(on ? 1 : 0))});
 }
 
 bool hostOffersQuit() {
@@ -88,4 +102,13 @@ void nativeCancelExit(host::HostEnv*, host::HostClass*) {
 
 void nativeGameOver(host::HostEnv*, host::HostClass*, int a, int b) {
     s2d::log("gameOver: %d", a + b);
+}
+
+void nativeFullScreenChanged(host::HostEnv*, host::HostClass*, bool on) {
+    options::rememberFullScreen(on);
+}
+
+void nativeSetSystemLanguage(host::HostEnv*, host::HostClass*, const std::string& tag) {
+    s2d::log("system language: %s", tag.c_str());
+    Language::instance().setSystemLanguage(tag);
 }

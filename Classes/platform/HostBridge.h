@@ -23,6 +23,7 @@ constexpr const char* kActivityClass = "com/qmvr/velkarion/Skyhost";
 constexpr const char* kMethodShowExitLayer = "showExitLayer";
 constexpr const char* kMethodVibrate = "vibrate";
 constexpr const char* kMethodGetMusicEnable = "getMusicEnable";
+constexpr const char* kMethodSetFullScreen = "setFullScreen";
 
 // The sound preference returned when the host has no such method (callers treat it as on).
 constexpr int kMusicEnableMissing = -10000;
@@ -31,6 +32,7 @@ constexpr int kMusicEnableMissing = -10000;
 constexpr const char* kSigShowExitLayer = "(Ljava/lang/String;Ljava/lang/String;)V";
 constexpr const char* kSigVibrate = "(J)V";
 constexpr const char* kSigGetMusicEnable = "()I";
+constexpr const char* kSigSetFullScreen = "(Z)V";
 
 // A value crossing the bridge: nothing, an integer (int or 64-bit) or a host string.
 using HostValue = std::variant<std::monostate, int64_t, std::string>;
@@ -66,13 +68,18 @@ struct HostClass {};
 }  // namespace host
 
 // --- game to host ---
-// Asks the host for its yes/no quit question; the answer comes later through exitApp or
-// cancelExit. Nothing happens without a host.
+// Asks the host for its yes/no quit question (the Chinese texts go in the game's language);
+// the answer comes later through exitApp or cancelExit. Nothing happens without a host.
 void showExitLayer(const char* title, const char* message);
 // Vibrates for `milliseconds` (nothing without a host).
 void vibrate(int64_t milliseconds);
 // The host's sound preference: non-zero on, 0 off; -10000 when the host has no such method.
 int getMusicEnable();
+// Whether the host can show the game full screen (a desktop window can; a phone or a page
+// shows it so anyway): the options dialog offers the choice only then.
+bool hostOffersFullScreen();
+// Full screen on or off (nothing without such a host method).
+void setHostFullScreen(bool on);
 // False when the host offers no way to quit (the main menu then shows no quit button).
 bool hostOffersQuit();
 
@@ -81,3 +88,9 @@ void nativeSetPackageName(host::HostEnv* env, host::HostClass* cls, const std::s
 void nativeExitApp(host::HostEnv* env, host::HostClass* cls);
 void nativeCancelExit(host::HostEnv* env, host::HostClass* cls);
 void nativeGameOver(host::HostEnv* env, host::HostClass* cls, int a, int b);
+// The player switched full screen with the host's own key: the game stores the choice.
+void nativeFullScreenChanged(host::HostEnv* env, host::HostClass* cls, bool on);
+// The system's language tag ("en-US", "zh_CN.UTF-8"; the desktop's locale, the browser's
+// language), passed before the game starts: the game speaks it unless the player chose
+// another language (see game/constants/Language.h).
+void nativeSetSystemLanguage(host::HostEnv* env, host::HostClass* cls, const std::string& tag);

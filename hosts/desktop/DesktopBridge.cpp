@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "Classes/game/constants/Language.h"
 #include "Classes/platform/HostBridge.h"
 #include "scene2d/core/Log.h"
 
@@ -10,6 +11,7 @@ namespace {
 const char* const kShowExitLayer = "showExitLayer";
 const char* const kVibrate = "vibrate";
 const char* const kGetMusicEnable = "getMusicEnable";
+const char* const kSetFullScreen = "setFullScreen";
 
 std::string stringArg(const std::vector<host::HostValue>& args, std::size_t i) {
     if (i < args.size())
@@ -51,6 +53,19 @@ DesktopBridge::DesktopBridge(SDL_Window* window, bool soundOn, bool offersQuit)
                             });
 }
 
+void DesktopBridge::setFullScreenHandler(std::function<void(bool on)> handler) {
+    fullScreen_ = std::move(handler);
+    host::HostRegistry::instance().registerStatic(
+        host::kActivityClass, kSetFullScreen, host::kSigSetFullScreen,
+        [this](const std::vector<host::HostValue>& args) {
+            bool on = false;
+            if (!args.empty())
+                if (const auto* v = std::get_if<int64_t>(&args[0])) on = *v != 0;
+            if (fullScreen_) fullScreen_(on);
+            return host::HostValue();
+        });
+}
+
 DesktopBridge::~DesktopBridge() {
     auto& registry = host::HostRegistry::instance();
     if (offersQuit_)
@@ -58,6 +73,7 @@ DesktopBridge::~DesktopBridge() {
     registry.setOffersQuit(true);
     registry.unregister(host::kActivityClass, kVibrate, host::kSigVibrate);
     registry.unregister(host::kActivityClass, kGetMusicEnable, host::kSigGetMusicEnable);
+    registry.unregister(host::kActivityClass, kSetFullScreen, host::kSigSetFullScreen);
     if (controller_) SDL_GameControllerClose(controller_);
 }
 
@@ -68,9 +84,10 @@ bool DesktopBridge::takeModalReturned() {
 }
 
 bool DesktopBridge::askWithMessageBox(const std::string& title, const std::string& message) {
+    const std::string cancel = tr("取消"), ok = tr("确定");
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "取消"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "确定"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, cancel.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, ok.c_str()},
     };
     const std::string shownTitle = title.empty() ? std::string("Velkarion") : title;
     SDL_MessageBoxData data{};

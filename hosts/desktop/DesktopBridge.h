@@ -1,9 +1,9 @@
 #pragma once
 // The desktop side of the host bridge: the quit question as a modal yes/no message box,
-// vibration as a rumble of the first game controller, and the sound preference from the
-// command line. Registers its methods on construction and removes them on destruction. A
-// host that cannot be quit (a browser page) registers no quit question and says so to the
-// game. Main thread only.
+// vibration as a rumble of the first game controller, the sound preference from the
+// command line, and full screen where the host gives a way to switch it. Registers its
+// methods on construction and removes them on destruction. A host that cannot be quit (a
+// browser page) registers no quit question and says so to the game. Main thread only.
 #include <SDL.h>
 
 #include <functional>
@@ -21,6 +21,9 @@ public:
 
     // Replaces the message box (tests).
     void setAsk(Ask ask) { ask_ = std::move(ask); }
+    // Switches the window to full screen or back (the desktop window's code): the game is
+    // offered full screen from then on.
+    void setFullScreenHandler(std::function<void(bool on)> handler);
     // Replaces the controller rumble as the way to vibrate (the browser's vibration).
     void setVibrate(std::function<void(long long ms)> vibrate) { vibrate_ = std::move(vibrate); }
     // Told every answer to the quit question, before the game hears it (the recorder).
@@ -42,6 +45,7 @@ private:
     Ask ask_;
     std::function<void(long long)> vibrate_;
     std::function<void(bool)> onAnswer_;
+    std::function<void(bool)> fullScreen_;
     bool modalReturned_ = false;
     long long lastVibrationMs_ = 0;
     SDL_GameController* controller_ = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -16,6 +17,7 @@
 #include "hosts/ContentFolder.h"
 #include "hosts/desktop/DesktopBridge.h"
 #include "hosts/desktop/InputRecorder.h"
+#include "hosts/desktop/SystemLanguage.h"
 #include "hosts/desktop/WindowMemory.h"
 #include "hosts/headless/Driver.h"
 #include "scene2d/assets/FileUtils.h"
@@ -35,6 +37,8 @@
 #include "scene2d/services/Settings.h"
 
 #include "Classes/engine/GameManager.h"
+#include "Classes/game/constants/Language.h"
+#include "Classes/platform/HostBridge.h"
 
 namespace {
 
@@ -46,6 +50,10 @@ constexpr uint64_t kStatusEverySteps = 10;
 // A recording checks the state this often (logic steps), so a replay that goes astray says
 // so within a second of game time.
 constexpr uint64_t kCheckEverySteps = 60;
+// The name of the installed menu entry (dist/org.velkarion.velkarion.desktop).
+constexpr const char* kDesktopId = "org.velkarion.velkarion";
+// The window's icon, in the content folder.
+constexpr const char* kWindowIcon = "icons/velkarion-64.png";
 
 // A start-up failure the player must see: one line on standard error.
 void startFailure(const std::string& message) {
@@ -142,6 +150,11 @@ bool HostRun::bringUp() {
         startFailure(content.error());
         return false;
     }
+    // The window manager matches the window to the menu entry (and its icon) by this name,
+    // the desktop file's; the environment may still say otherwise.
+    setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
+    SDL_SetHintWithPriority(SDL_HINT_APP_NAME, "Velkarion", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         startFailure(std::string("no display to open the window on (") + SDL_GetError() + ")");
         return false;
@@ -158,6 +171,16 @@ bool HostRun::bringUp() {
 
     s2d::FileUtils::instance().setSearchPaths({content.path});
     if (!options_.settings.empty()) s2d::Settings::instance().open(options_.settings);
+    // The game speaks the system's language unless the player chose one (--language too).
+    nativeSetSystemLanguage(nullptr, nullptr, systemLanguage());
+    if (!options_.language.empty() && !Language::instance().choose(options_.language)) {
+        std::string have;
+        for (const std::string& code : Language::instance().available())
+            have += (have.empty() ? "" : " ") + code;
+        startFailure("--language " + options_.language + ": the content has no such language (" +
+                     have + ")");
+        return false;
+    }
     seed_ =
         options_.hasSeed
             ? options_.seed
@@ -173,6 +196,7 @@ bool HostRun::bringUp() {
     }
     window_ = s2d::sdl::SdlWindow::open("Velkarion", w, h, true);
     if (!window_) return false;
+    window_->setIcon(content.path + "/" + kWindowIcon);
     s2d::Size opened = window_->windowSize();
     startWidth_ = windowedWidth_ = static_cast<int>(opened.width);
     startHeight_ = windowedHeight_ = static_cast<int>(opened.height);
@@ -184,6 +208,8 @@ bool HostRun::bringUp() {
 
     bridge_ = std::make_unique<DesktopBridge>(window_->window(), options_.sound,
                                               kind_ == HostKind::Desktop);
+    if (kind_ == HostKind::Desktop)
+        bridge_->setFullScreenHandler([this](bool on) { setFullscreen(on); });
     InputSink* sink = &directorSink_;
     if (!options_.record.empty()) {
         recorder_ = std::make_unique<InputRecorder>(directorSink_, options_.record);
@@ -203,10 +229,16 @@ bool HostRun::bringUp() {
 }
 
 void HostRun::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    setFullscreen(!full);
+    if (recorder_) recorder_->fullScreenChanged(!full);
+    nativeFullScreenChanged(nullptr, nullptr, !full);
+}
+
+void HostRun::setFullscreen(bool on) {
     SDL_Window* w = window_->window();
-    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        s2d::logLevel(s2d::LogLevel::Warning, "cannot toggle fullscreen: %s", SDL_GetError());
+    if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        s2d::logLevel(s2d::LogLevel::Warning, "cannot switch full screen: %s", SDL_GetError());
     syncFrameSize();
 }
 

@@ -95,7 +95,9 @@ private:
     bool stepOnce();
     void draw();
     void syncFrameSize();
+    // F11: the other of full screen and window; the game stores the choice.
     void toggleFullscreen();
+    void setFullscreen(bool on);
     void rememberWindowSize();
     void writeStatus();
 

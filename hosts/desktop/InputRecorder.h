@@ -30,6 +30,8 @@ public:
     void background();
     void foreground();
     void quitAnswered(bool yes);
+    // The player switched full screen with the host's key: the game stored the choice.
+    void fullScreenChanged(bool on);
     // A "hash H" line for the state after the steps so far.
     void checkpoint(const std::string& hash);
     // The closing line: `hash` of the state now, or nothing but a comment when `hash` is

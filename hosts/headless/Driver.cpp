@@ -8,6 +8,7 @@
 
 #include "Classes/engine/GameManager.h"
 #include "Classes/game/constants/Config.h"
+#include "Classes/game/constants/Language.h"
 #include "Classes/game/gameplay/GamePlayerLayer.h"
 #include "Classes/platform/HostBridge.h"
 #include "hosts/headless/ParseInt.h"
@@ -122,13 +123,14 @@ const std::vector<Driver::Command>& Driver::commands() {
         {"seconds", "seconds S", &Driver::cmdSeconds},
         {"touch", "touch down|move|up|cancel X Y [FINGER(0-9)]", &Driver::cmdTouch},
         {"key", "key back|menu", &Driver::cmdKey},
-        {"host", "host [quit yes|no|none | music 0|1|none]", &Driver::cmdHost},
+        {"host", "host [quit yes|no|none | music 0|1|none | language TAG]", &Driver::cmdHost},
         {"background", "background", &Driver::cmdBackground},
         {"foreground", "foreground", &Driver::cmdForeground},
         {"dump", "dump [TAG/TAG/...]", &Driver::cmdDump},
         {"scene", "scene", &Driver::cmdScene},
         {"get", "get KEY", &Driver::cmdGet},
         {"set", "set KEY true|false|INTEGER", &Driver::cmdSet},
+        {"language", "language [CODE]", &Driver::cmdLanguage},
         {"hash", "hash [EXPECTED]", &Driver::cmdHash},
         {"seed", "seed N", &Driver::cmdSeed},
         {"battle", "battle STAGE(1-8) PLANE(0-3) MODE(0 stage|1 boss)", &Driver::cmdBattle},
@@ -150,6 +152,15 @@ Driver::Driver() {
                                     host_.lastVibrationMs = std::get<int64_t>(args[0]);
                                 return {};
                             });
+    // Offered as the desktop offers it, so that a recorded options dialog replays the same.
+    registry.registerStatic(host::kActivityClass, host::kMethodSetFullScreen,
+                            host::kSigSetFullScreen,
+                            [this](const std::vector<host::HostValue>& args) -> host::HostValue {
+                                host_.fullScreen = 0;
+                                if (!args.empty() && std::holds_alternative<int64_t>(args[0]))
+                                    host_.fullScreen = std::get<int64_t>(args[0]) != 0 ? 1 : 0;
+                                return {};
+                            });
     registerMusic();
 }
 
@@ -158,6 +169,7 @@ Driver::~Driver() {
     registry.setOffersQuit(true);
     registry.unregister(host::kHelperClass, "showExitLayer", host::kSigShowExitLayer);
     registry.unregister(host::kActivityClass, "vibrate", host::kSigVibrate);
+    registry.unregister(host::kActivityClass, host::kMethodSetFullScreen, host::kSigSetFullScreen);
     registry.unregister(host::kActivityClass, "getMusicEnable", host::kSigGetMusicEnable);
 }
 
@@ -317,7 +329,9 @@ void Driver::cmdHost(const std::vector<std::string>& args) {
                       {"answered", host_.questionsAnswered},
                       {"music", host_.musicOffered ? Json(host_.musicValue) : Json("none")},
                       {"vibrations", host_.vibrations},
-                      {"last_vibration", host_.lastVibrationMs}};
+                      {"last_vibration", host_.lastVibrationMs},
+                      {"full_screen", host_.fullScreen},
+                      {"language", Language::instance().systemLanguage()}};
         return answer(Json{{"host", state}});
     }
     if (args.size() == 2 && args[0] == "quit" &&
@@ -334,7 +348,22 @@ void Driver::cmdHost(const std::vector<std::string>& args) {
         registerMusic();
         return;
     }
+    if (args.size() == 2 && args[0] == "language") {
+        nativeSetSystemLanguage(nullptr, nullptr, args[1]);
+        return;
+    }
     badCommand(std::string("usage: ") + current_->usage);
+}
+
+void Driver::cmdLanguage(const std::vector<std::string>& args) {
+    Language& language = Language::instance();
+    if (args.empty()) {
+        return answer(Json{{"language", language.active()},
+                           {"chosen", language.chosen()},
+                           {"available", language.available()}});
+    }
+    if (args.size() != 1) return badCommand(std::string("usage: ") + current_->usage);
+    if (!language.choose(args[0])) badCommand("the content has no language " + args[0]);
 }
 
 void Driver::cmdBackground(const std::vector<std::string>& args) {

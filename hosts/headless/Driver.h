@@ -32,6 +32,7 @@ struct HostState {
     int musicValue = 1;         // what getMusicEnable answers when offered
     int vibrations = 0;
     int64_t lastVibrationMs = -1;  // -1 before the first vibration
+    int fullScreen = -1;           // the last full-screen request: 1 on, 0 off, -1 none yet
 };
 
 class Driver {
@@ -39,7 +40,8 @@ public:
     // Receives each answer line (no newline), as soon as it is made.
     using AnswerSink = std::function<void(const std::string& line)>;
 
-    // Registers the host methods (quit question, vibration) in the host bridge registry.
+    // Registers the host methods (quit question, vibration, full screen) in the host bridge
+    // registry.
     Driver();
     // Unregisters every host method the driver registered.
     ~Driver();
@@ -104,6 +106,7 @@ private:
     void cmdScene(const std::vector<std::string>& args);
     void cmdGet(const std::vector<std::string>& args);
     void cmdSet(const std::vector<std::string>& args);
+    void cmdLanguage(const std::vector<std::string>& args);
     void cmdHash(const std::vector<std::string>& args);
     void cmdSeed(const std::vector<std::string>& args);
     void cmdBattle(const std::vector<std::string>& args);

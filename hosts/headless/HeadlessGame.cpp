@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Classes/engine/GameApplication.h"
+#include "Classes/game/constants/Language.h"
 #include "hosts/CommandLine.h"
 #include "hosts/ContentFolder.h"
 #include "scene2d/assets/FileUtils.h"
@@ -73,6 +74,10 @@ std::vector<cli::Option> headlessOptionTable(HeadlessOptions& out) {
              out.decodeSound = v == "sdl";
              return true;
          }},
+        {"--language", "CODE",
+         "the language the player chooses (zh, en), stored as the game's language setting; "
+         "without it the stored choice, else Chinese (no system language here)",
+         path("--language", out.language)},
         {"--verbose", nullptr, "write the diagnostic traces too (or VELKARION_LOG=debug)",
          flag(out.verbose)},
         {"--version", nullptr, "print the version and quit", flag(out.version)},
@@ -97,6 +102,15 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options)
     if (!options.settings.empty()) s2d::Settings::instance().open(options.settings);
     s2d::setRandomSeed(options.seed);
     s2d::Director::getInstance()->setFrameSize(s2d::Size(480, 800));
+    // No system language here: the game speaks Chinese unless a language is chosen.
+    Language::instance().reset();
+    if (!options.language.empty() && !Language::instance().choose(options.language)) {
+        languageError_ = "--language " + options.language + ": the content has no such language (";
+        for (const std::string& code : Language::instance().available())
+            languageError_ += (languageError_.back() == '(' ? "" : " ") + code;
+        languageError_ += ")";
+        return;
+    }
     app_ = std::make_unique<GameApplication>();
     launched_ = app_->applicationDidFinishLaunching();
 }

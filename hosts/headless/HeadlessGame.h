@@ -22,6 +22,8 @@ struct HeadlessOptions {
     // True: sounds are decoded by the SDL mixer (on whatever SDL_AUDIODRIVER names, e.g.
     // "dummy"), so a bad sound file shows as it would on a device. False: nothing is played.
     bool decodeSound = false;
+    // Non-empty: the language the player chooses (stored as if chosen in the game).
+    std::string language;
     bool verbose = false;  // --verbose: the diagnostic traces on standard error too
     bool help = false;
     bool version = false;
@@ -49,12 +51,15 @@ public:
 
     // What applicationDidFinishLaunching() answered.
     bool launched() const { return launched_; }
+    // Why the game was not launched when --language named no language of the content.
+    const std::string& languageError() const { return languageError_; }
     const std::string& resourcesDir() const { return resources_; }
 
 private:
     std::unique_ptr<GameApplication> app_;
     std::string resources_;
     bool launched_ = false;
+    std::string languageError_;
 };
 
 }  // namespace headless

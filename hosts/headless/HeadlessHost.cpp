@@ -35,8 +35,13 @@ they fail. Log lines go to standard error.
                            a question is answered at the next step
   host music 0|1|none      the host's sound preference; none: the host has no such method
                            (the default)
+  host language TAG        the system's language ("en_US.UTF-8", "zh-CN", ...; none at
+                           first): the game speaks it unless the player chose one, from the
+                           next screen on
   host                     {"host":{"quit":..,"questions":..,"answered":..,"music":..,
-                           "vibrations":..,"last_vibration":..}}  what the host has seen
+                           "vibrations":..,"last_vibration":..,"full_screen":..,
+                           "language":..}}  what the host has seen (full_screen: the last
+                           request, 1, 0 or -1; language: the system's language)
   background | foreground  the application going to the background and coming back
   dump [TAG/TAG/...]       {"dump":{node}}: the running scene's tree, or the subtree at that
                            path of child tags; a node is {"class","tag","z","x","y",
@@ -48,6 +53,10 @@ they fail. Log lines go to standard error.
                            when the file does not hold the key yet; null for a key the game
                            does not use and the file does not hold
   set KEY true|false|INT   writes the value (and the file); answers nothing
+  language [CODE]          chooses the language CODE as the options dialog does (from the
+                           next screen on); without CODE {"language":..,"chosen":..,
+                           "available":[..]}: the language shown, the one the next screen
+                           shows, and those the content has
   hash                     {"hash":"16 hex digits"}  FNV-1a 64 of every node of the running
                            scene in tree order (class, tag, position to 1/1000, visibility)
                            and of every settings key and value
@@ -119,6 +128,10 @@ int runHeadless(int argc, char** argv) {
         std::fflush(stdout);
     });
     headless::HeadlessGame game(options);
+    if (!game.languageError().empty()) {
+        std::fprintf(stderr, "velkarion: %s\n", game.languageError().c_str());
+        return 2;
+    }
     if (!game.launched()) {
         std::fputs("velkarion: the game did not start\n", stderr);
         return 1;

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -104,6 +105,8 @@ struct TextureCache::Async {
     };
     std::deque<Request> requests;
     std::map<std::string, std::shared_ptr<Job>> inFlight;
+    // Jobs whose file may have moved since they were queued: their pictures are not cached.
+    std::set<std::shared_ptr<Job>> stale;
 
     ~Async() {
         {
@@ -134,6 +137,18 @@ struct TextureCache::Async {
             lock.lock();
             job->state = JobState::Done;
             done.notify_all();
+        }
+    }
+
+    // Forgets the stale jobs no request waits for any more.
+    void pruneStale() {
+        for (auto it = stale.begin(); it != stale.end();) {
+            bool waited = false;
+            for (const Request& r : requests) waited = waited || r.job == *it;
+            if (waited)
+                ++it;
+            else
+                it = stale.erase(it);
         }
     }
 
@@ -233,7 +248,9 @@ void TextureCache::processAsyncCompletions() {
             a.finish(*req.job);
             if (req.job->result == JobResult::Ok) {
                 texture = Texture2D::newWithImage(req.job->image, req.name, fileSource(req.name));
-                if (texture) {
+                if (texture && a.stale.count(req.job)) {
+                    texture->autorelease();  // this request's picture only
+                } else if (texture) {
                     textures_[req.name] = texture;
                     texture->release();  // the cache holds the only reference
                 }
@@ -243,6 +260,7 @@ void TextureCache::processAsyncCompletions() {
         }
         if (req.completion) req.completion(texture);
     }
+    if (!a.stale.empty()) a.pruneStale();
 }
 
 std::size_t TextureCache::pendingAsyncCount() const {
@@ -260,6 +278,25 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+}
+
+void TextureCache::removeTexturesIf(const std::function<bool(const std::string& name)>& matches) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (matches(it->first))
+            it = textures_.erase(it);
+        else
+            ++it;
+    }
+    Async& a = *async_;
+    for (auto it = a.inFlight.begin(); it != a.inFlight.end();) {
+        if (matches(it->first)) {
+            a.stale.insert(it->second);
+            it = a.inFlight.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    a.pruneStale();
 }
 
 std::size_t TextureCache::reloadAll() {

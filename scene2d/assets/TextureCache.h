@@ -29,6 +29,10 @@ public:
     void removeTextureForKey(const std::string& name);
     // Also lets go of the placeholder texture (a new one is made when next needed).
     void removeAllTextures();
+    // Drops every texture whose name `matches`, and keeps pictures of such names that are
+    // still being decoded out of the cache: their requests get them, later loads read the
+    // file again (the files moved: another language's pictures). Main thread.
+    void removeTexturesIf(const std::function<bool(const std::string& name)>& matches);
     // After the installed renderer lost every texture (a reset graphics device, a lost WebGL
     // context): every live texture is uploaded again, the cached pictures decoded anew from
     // their files, text and generated pictures made again. What draws them keeps its

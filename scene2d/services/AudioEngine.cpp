@@ -1,11 +1,19 @@
 #include "scene2d/services/AudioEngine.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/backend/Backend.h"
 #include "scene2d/core/Log.h"
 
 namespace s2d {
 namespace {
+// NaN counts as silent.
+float clampVolume(float volume) {
+    return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
 // The installed audio device, or null (logged once) when the backend has none.
 AudioDevice* device() {
     AudioDevice* d = backend().audio.get();
@@ -105,6 +113,16 @@ void AudioEngine::resumeAllEffects() {
 
 void AudioEngine::stopAllEffects() {
     if (AudioDevice* d = device()) d->stopAllEffects();
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    musicVolume_ = clampVolume(volume);
+    if (AudioDevice* d = device()) d->setMusicVolume(musicVolume_);
+}
+
+void AudioEngine::setEffectsVolume(float volume) {
+    effectsVolume_ = clampVolume(volume);
+    if (AudioDevice* d = device()) d->setEffectsVolume(effectsVolume_);
 }
 
 }  // namespace s2d

@@ -31,11 +31,20 @@ public:
     int effectsPlayed() const { return effectsPlayed_; }
     const std::string& lastEffect() const { return lastEffect_; }
 
+    // The player's volumes, 0 (silent) ... 1 (as the files are), clamped. Kept here and given
+    // to the device at once; a device installed later gets them with the next call to either.
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const { return effectsVolume_; }
+
 private:
     std::string resolve(const std::string& file) const;
     std::string currentMusic_;
     std::string lastEffect_;
     int effectsPlayed_ = 0;
+    float musicVolume_ = 1;
+    float effectsVolume_ = 1;
 };
 
 }  // namespace s2d

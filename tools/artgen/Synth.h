@@ -2,7 +2,8 @@
 // Sounds from parameter files. An effect (content/sound/*.txt):
 //   output music/NAME.ogg|mp3,  length SECONDS,  layer key=value ...  (layers are summed)
 // A music track (content/music/*.txt):
-//   output ...,  tempo BPM,  loop 1|0 (a seamless loop, or a jingle that keeps its tail),  instrument NAME key=value ...,  track NAME [*REPEAT] NOTE:BEATS ...
+//   output ...,  tempo BPM,  loop 1|0 (a seamless loop, or a jingle that keeps its tail),
+//   instrument NAME key=value ...,  track NAME [*REPEAT] NOTE:BEATS ...
 // Notes: C4, F#3, Bb5, chords C4+E4+G4, rests r; drums play any note name at their own pitch.
 // Voice keys: wave=sine|square|saw|triangle|noise|kick|snare|hat, f0/f1 (Hz, swept, effects),
 // start, dur, attack, hold, decay (s, exponential), release, gain, duty, vib (Hz), vibdepth,

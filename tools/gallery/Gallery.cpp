@@ -1,9 +1,10 @@
 // screen_gallery: plays the real game through the headless driver's commands, drawn by the SDL
 // renderer into a window (SDL_VIDEODRIVER=offscreen works), and writes a PNG of every screen a
 // player meets: loading, menus, the battle with its lessons, special attack, boss, pause and
-// count-down, the result forms, the weapon box, help and the return question.
+// count-down, the result forms, the weapon box, help, the options and the return question.
 //
-// Usage: screen_gallery RESOURCES_DIR OUT_DIR. Starts from a fresh settings file in OUT_DIR.
+// Usage: screen_gallery RESOURCES_DIR OUT_DIR [LANGUAGE]. Starts from a fresh settings file in
+// OUT_DIR, with LANGUAGE (zh, en, ...) chosen as the player would; Chinese without it.
 #include <SDL.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "Classes/engine/GameApplication.h"
 #include "Classes/engine/GameManager.h"
 #include "Classes/game/constants/Config.h"
+#include "Classes/game/constants/Language.h"
 #include "Classes/game/gameplay/GamePlayerLayer.h"
 #include "Classes/game/sprites/Effect.h"
 #include "Classes/game/sprites/Enemy.h"
@@ -176,6 +178,11 @@ void play(Gallery& g) {
     g.shot("help");
     g.tap(240, 100);
     g.frames(10);
+    g.tap(70, 110);
+    g.frames(30);
+    g.shot("options");
+    g.tap(240, 256);  // close
+    g.frames(10);
 
     // Stage mode: plane selection (shown on plane 2), stage 1.
     g.tap(240, 250);
@@ -240,6 +247,11 @@ void play(Gallery& g) {
     g.tap(470, 790);
     g.frames(10);
     g.shot("pause_menu");
+    g.tap(240, 210);
+    g.frames(30);
+    g.shot("pause_options");
+    g.tap(240, 256);  // close
+    g.frames(5);
     g.tap(240, 310);
     g.frames(30);
     g.shot("return_question");
@@ -304,11 +316,12 @@ void play(Gallery& g) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: screen_gallery RESOURCES_DIR OUT_DIR\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: screen_gallery RESOURCES_DIR OUT_DIR [LANGUAGE]\n");
         return 2;
     }
     const std::string resources = argv[1], out = argv[2];
+    const std::string language = argc == 4 ? argv[3] : Language::kSource;
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     const std::string settings = out + "/settings.xml";
@@ -327,6 +340,10 @@ int main(int argc, char** argv) {
         s2d::installBackend(std::move(backend));
         s2d::FileUtils::instance().setSearchPaths({resources});
         s2d::Settings::instance().open(settings);
+        if (!Language::instance().choose(language)) {
+            std::fprintf(stderr, "gallery: the content has no language %s\n", language.c_str());
+            return 2;
+        }
         s2d::setRandomSeed(20130101);
         s2d::Director::getInstance()->setFrameSize(window->drawableSize());
         {

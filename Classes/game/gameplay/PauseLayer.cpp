@@ -6,6 +6,7 @@
 #include "engine/NoTouchLayer.h"
 #include "game/constants/Config.h"
 #include "game/gameplay/GamePlayUILayer.h"
+#include "game/screens/OptionsDlg.h"
 #include "game/screens/ReturnDlg.h"
 #include "scene2d/nodes/Menu.h"
 #include "scene2d/nodes/MenuItemSprite.h"
@@ -49,6 +50,9 @@ bool PauseLayer::init() {
     s2d::Menu* mainMenu = oneItemMenu("btn_mainmenu", kMainMenuItem, callback);
     mainMenu->setPosition(240, 310);
     addChild(mainMenu, 5000);
+    s2d::Menu* optionsMenu = oneItemMenu("btn_options", kOptionsItem, callback);
+    optionsMenu->setPosition(240, 210);
+    addChild(optionsMenu, 5000);
 
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
@@ -96,6 +100,9 @@ void PauseLayer::pauseMenuCallback(s2d::Ref* item) {
         case kMainMenuItem:
             returnMainMenu(node);
             break;
+        case kOptionsItem:
+            optionsCallback();
+            break;
         default:
             break;
     }
@@ -139,4 +146,12 @@ void PauseLayer::returnMainMenu(s2d::Node*) {
     if (ReturnDlg* question = ReturnDlg::create())
         addChild(question, kReturnDialogZ, kReturnDialogTag);
     setTouchEnabled(false);
+}
+
+void PauseLayer::optionsCallback() {
+    if (getChildByTag(kOptionsDialogTag)) return;
+    OptionsDlg* dialog = OptionsDlg::create();
+    if (!dialog) return;
+    dialog->setOnClose([this] { placeSoundMenus(Config::sharedConfig()->getAudioState()); });
+    addChild(dialog, kReturnDialogZ, kOptionsDialogTag);
 }

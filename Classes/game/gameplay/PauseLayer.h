@@ -1,6 +1,7 @@
 #pragma once
 // The pause menu over the battle: a dimmed overlay with continue, one sound switch (off or on,
-// whichever applies, in the same place) and back-to-the-main-menu (after a question). It is
+// whichever applies, in the same place), back-to-the-main-menu (after a question) and the
+// options. It is
 // the HUD's child (tag 1001) while open; continue closes it and starts the HUD's count-down.
 // It claims and swallows every touch (priority 8), so the battle (9) receives none. Music and
 // effects are paused while it is on stage. Main thread only.
@@ -15,11 +16,13 @@ public:
     static constexpr int kSoundOnMenuTag = 301;
     static constexpr int kReturnDialogTag = 3000;  // the main-menu question, z 7000
     static constexpr int kReturnDialogZ = 7000;
+    static constexpr int kOptionsDialogTag = 3001;  // the options dialog, z 7000
     // Item tags (what pauseMenuCallback dispatches on).
     static constexpr int kContinueItem = 0;
     static constexpr int kMainMenuItem = 5;
     static constexpr int kSoundOffItem = 8;
     static constexpr int kSoundOnItem = 9;
+    static constexpr int kOptionsItem = 11;
     // Where the sound switch that applies stands, and where the other one is parked.
     static constexpr float kSoundX = 240, kSoundParkedX = 720, kSoundY = 410;
 
@@ -43,6 +46,8 @@ public:
     void musicCallback2();
     // Main menu: shows the question over this menu and stops taking touches itself.
     void returnMainMenu(s2d::Node* node);
+    // The options dialog over this menu; the sound switch follows it when it closes.
+    void optionsCallback();
 
 private:
     // Puts the sound switch that applies to "audio_on" in view and parks the other.

@@ -1,4 +1,5 @@
 #include "game/screens/GameOverLayer.h"
+#include "game/constants/Language.h"
 
 #include <cstdio>
 #include <string>
@@ -207,7 +208,7 @@ void GameOverLayer::addTeachOverlay() {
     arrow->setPosition(85, 130);
     addChild(arrow, 5000, kTeachArrowTag);
     arrow->runAction(bobbing(10, 0.5f));
-    s2d::Label* text = s2d::Label::create(kTeachText, kFont, 30);
+    s2d::Label* text = s2d::Label::create(tr(kTeachText), kFont, 30);
     text->setAnchorPoint(s2d::Vec2(0.5f, 0));
     text->setPosition(240, 200);
     addChild(text, 5000, kTeachTextTag);

@@ -4,7 +4,9 @@
 
 #include "engine/GameManager.h"
 #include "game/constants/Config.h"
+#include "game/constants/Language.h"
 #include "game/screens/HelpLayer.h"
+#include "game/screens/OptionsDlg.h"
 #include "game/screens/ScreenWidgets.h"
 #include "platform/HostBridge.h"
 #include "scene2d/nodes/Menu.h"
@@ -44,6 +46,8 @@ bool MainMenuLayer::init() {
                   &MainMenuLayer::mainMenuCallback);
     addButton("btn_music", kItemMusic, 410, 110, 5000, kTagMusicMenu,
               &MainMenuLayer::musicCallback);
+    addButton("btn_setting", kItemOptions, 70, 110, 5000, kTagOptionsMenu,
+              &MainMenuLayer::optionsCallback);
     if (s2d::Sprite* off = s2d::Sprite::createWithSpriteFrameName("btn_music_d.png")) {
         off->setPosition(410, 110);
         off->setVisible(!Config::sharedConfig()->getAudioState());
@@ -122,6 +126,25 @@ void MainMenuLayer::mainMenuCallback(s2d::Ref* sender) {
     auto* item = dynamic_cast<s2d::Node*>(sender);
     if (item && item->getTag() == kItemQuit) showExitLayer("", screens::kQuitMessage);
     stopAllActions();
+}
+
+void MainMenuLayer::optionsCallback(s2d::Ref*) {
+    Config::sharedConfig()->playButtonSound();
+    if (getChildByTag(kTagOptions)) return;
+    OptionsDlg* dialog = OptionsDlg::create();
+    if (!dialog) return;
+    dialog->setOnClose([this] {
+        showMusicMarker();
+        // A language chosen in the dialog: the menu comes anew in it.
+        if (Language::instance().chosen() != Language::instance().active())
+            GameManager::sharedGameManager()->runSceneWithID(SCENE_MAIN_MENU);
+    });
+    addChild(dialog, kHelpZ, kTagOptions);
+}
+
+void MainMenuLayer::showMusicMarker() {
+    if (s2d::Node* off = getChildByTag(kTagMusicOff))
+        off->setVisible(!Config::sharedConfig()->getAudioState());
 }
 
 void MainMenuLayer::musicCallback(s2d::Ref*) {

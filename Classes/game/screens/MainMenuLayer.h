@@ -1,7 +1,7 @@
 #pragma once
 // The main menu: stage mode and boss mode (both on to plane selection, with the mode stored
-// for the battle), the weapon box, help, the sound switch and the quit button. On its first
-// showing after each launch it takes the sound setting from the host. The layer takes no
+// for the battle), the weapon box, help, the options, the sound switch and the quit button. On its
+// first showing after each launch it takes the sound setting from the host. The layer takes no
 // touches itself (its menus do); the back key asks the host whether to quit.
 #include "engine/BasicLayer.h"
 
@@ -16,6 +16,8 @@ public:
     static constexpr int kTagQuitMenu = 2004;
     static constexpr int kTagMusicMenu = 2005;
     static constexpr int kTagMusicOff = 2006;  // the marker on the layer
+    static constexpr int kTagOptionsMenu = 2007;
+    static constexpr int kTagOptions = 2008;  // the options dialog while open
     // Item tags.
     static constexpr int kItemUpgrade = 11;
     static constexpr int kItemStageMode = 12;
@@ -23,6 +25,7 @@ public:
     static constexpr int kItemHelp = 2002;
     static constexpr int kItemMusic = 2005;
     static constexpr int kItemQuit = 2006;
+    static constexpr int kItemOptions = 2007;
     // Z-order of the help overlay.
     static constexpr int kHelpZ = 5000;
 
@@ -40,12 +43,16 @@ public:
     void helpCallback(s2d::Ref* sender);
     void mainMenuCallback(s2d::Ref* sender);
     void musicCallback(s2d::Ref* sender);
+    // The options dialog over the menu (z 5000); the music marker follows it when it closes.
+    void optionsCallback(s2d::Ref* sender);
 
     // Once per launch the host's sound preference sets both switches; then the button sound
     // is preloaded and the music starts (or stays paused with the switch off).
     void initConfigMusic();
 
 private:
+    // The music-off marker shows exactly while "audio_on" is off.
+    void showMusicMarker();
     void addButton(const char* frame, int itemTag, float x, float y, int z, int menuTag,
                    void (MainMenuLayer::*callback)(s2d::Ref*));
 };

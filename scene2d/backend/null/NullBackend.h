@@ -57,6 +57,8 @@ public:
     bool isMusicPaused() const { return paused_; }
     bool effectsPaused() const { return effectsPaused_; }
     std::size_t effectsActive() const { return effects_.size(); }
+    float musicVolume() const { return musicVolume_; }
+    float effectsVolume() const { return effectsVolume_; }
 
 private:
     std::string music_;

@@ -86,6 +86,17 @@ Vec2 SdlWindow::toPixels(const Vec2& windowPoint) const {
     return Vec2(windowPoint.x * sx, windowPoint.y * sy);
 }
 
+bool SdlWindow::setIcon(const std::string& pngPath) {
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (!icon) {
+        logLevel(LogLevel::Warning, "no window icon: %s", IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
 bool savePng(const ImageData& image, const std::string& path) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)

@@ -39,6 +39,9 @@ public:
     Size windowSize() const;
     // Window coordinates to drawable pixels.
     Vec2 toPixels(const Vec2& windowPoint) const;
+    // The picture the window manager shows for the window (task bar, title bar), from a PNG
+    // file. False (and logged as a warning) when the file cannot be read.
+    bool setIcon(const std::string& pngPath);
 
 private:
     SdlWindow() = default;
