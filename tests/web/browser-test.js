@@ -30,6 +30,7 @@ const puppeteer = require('puppeteer-core');
 
 const DESIGN_W = 480;
 const DESIGN_H = 800;
+const NEW_PLAYER_CRYSTALS = 500;
 const SCENE = { mainMenu: 0, battle: 1, uiLoading: 5, loading: 6, choose: 7, weaponBox: 8, pass: 11 };
 
 // --- command line ---
@@ -416,7 +417,8 @@ async function playThrough(o, chromium, server, check) {
     await game.atScene(SCENE.mainMenu, 90);
     await game.tapTo(75, 250, SCENE.weaponBox);
     await game.shot('11-weapon-box');
-    const crystals = (s) => Number(s.diamond_count);
+    // A new player's crystals until the first change stores them (Config.cpp).
+    const crystals = (s) => Number(s.diamond_count === undefined ? NEW_PLAYER_CRYSTALS : s.diamond_count);
     const had = await game.settings();
     const button = await game.where('WeaponBox/Menu/0');
     check.must(button !== null, 'the weapon box has its upgrade buttons');
@@ -559,7 +561,8 @@ async function figures(o, chromium, site) {
       const b = (await game.command('battle')).battle;
       return b && b.boss;
     }, 120, 'the boss');
-    // From the boss's arrival until it is beaten (or 20 seconds).
+    // The 20 seconds from the boss's arrival (the autopilot may beat it sooner: the battle's
+    // end, the wreck and the next waves are in the figures too), or until the battle ends.
     await page.evaluate(() => { velkarion.frameWork.length = 0; });
     const startStats = await page.evaluate(() => ({ n: velkarion.framesDrawn, t: performance.now() }));
     let shotTaken = false;
@@ -569,8 +572,7 @@ async function figures(o, chromium, site) {
         await game.shot('20-boss-fight');
         shotTaken = true;
       }
-      const b = (await game.command('battle')).battle;
-      if (!b || !b.boss) break;
+      if (!(await game.command('battle')).battle) break;
     }
     const endStats = await page.evaluate(() => ({ n: velkarion.framesDrawn, t: performance.now(),
                                                   work: velkarion.frameWork.slice() }));

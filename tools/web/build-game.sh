@@ -17,6 +17,7 @@ prefix=${2:?}
 resources=${3:?}
 jobs=${4:-$(nproc)}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+# Debian's python (its fontTools), whatever python3 the PATH finds first.
 
 mkdir -p "$out"
 started=$(date +%s)
@@ -28,7 +29,7 @@ if [ ! -f "$out/cmake/CMakeCache.txt" ]; then
   }
 fi
 cmake --build "$out/cmake" -j "$jobs"
-python3 "$here/make-site.py" --page-dir "$out/cmake/page" --resources "$resources" \
+/usr/bin/python3 "$here/make-site.py" --page-dir "$out/cmake/page" --resources "$resources" \
   --font /usr/share/fonts/truetype/wqy/wqy-microhei.ttc \
   --texts "$root/Classes" "$root/content" "$resources" --out "$out/site"
 echo "browser build: $out/site in $(($(date +%s) - started)) s"
