@@ -150,6 +150,14 @@ bool HostRun::bringUp() {
         startFailure(content.error());
         return false;
     }
+    // One running copy per settings file: a second one says so and ends.
+    const std::string settings =
+        options_.settings.empty() ? s2d::Settings::defaultPath() : options_.settings;
+    if (s2d::Settings::instance().open(settings) == s2d::Settings::OpenResult::InUse) {
+        startFailure("the game is already running (its settings file " + settings +
+                     " is in use); this copy ends");
+        return false;
+    }
     // The window manager matches the window to the menu entry (and its icon) by this name,
     // the desktop file's; the environment may still say otherwise.
     setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
@@ -170,7 +178,6 @@ bool HostRun::bringUp() {
         s2d::log("no game controllers: %s", SDL_GetError());
 
     s2d::FileUtils::instance().setSearchPaths({content.path});
-    if (!options_.settings.empty()) s2d::Settings::instance().open(options_.settings);
     // The game speaks the system's language unless the player chose one (--language too).
     nativeSetSystemLanguage(nullptr, nullptr, systemLanguage());
     if (!options_.language.empty() && !Language::instance().choose(options_.language)) {

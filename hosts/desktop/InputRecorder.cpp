@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Classes/game/constants/Language.h"
+#include "hosts/headless/SettingValue.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/services/Settings.h"
 
@@ -72,7 +73,8 @@ void InputRecorder::begin(uint64_t seed, bool soundOn) {
     for (const auto& [key, value] : s2d::Settings::instance().values()) {
         if (key == Language::kSettingsKey && isWord(value))
             line("language " + value);
-        else if (isWord(key) && (value == "true" || value == "false" || isInteger(value)))
+        else if (headless::isScriptKey(key) &&
+                 (value == "true" || value == "false" || isInteger(value)))
             line("set " + key + " " + value);
         else
             line("# not replayable, left out: the setting " + key);

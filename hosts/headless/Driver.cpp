@@ -438,16 +438,26 @@ void Driver::cmdGet(const std::vector<std::string>& args) {
 
 void Driver::cmdSet(const std::vector<std::string>& args) {
     if (args.size() != 2) return badCommand(std::string("usage: ") + current_->usage);
+    const std::string& key = args[0];
+    if (!isScriptKey(key))
+        return badCommand("set: a key is 1 to " + std::to_string(kMaxScriptKeyLength) +
+                          " letters, digits, '_', '-' or '.'");
     s2d::Settings& settings = s2d::Settings::instance();
+    const SettingKey* known = findSettingKey(key);
+    const bool isBool = args[1] == "true" || args[1] == "false";
     int number = 0;
-    if (args[1] == "true" || args[1] == "false")
-        settings.setBool(args[0], args[1] == "true");
-    else if (parseInt(args[1], number))
-        settings.setInt(args[0], number);
-    else
+    if (!isBool && !parseInt(args[1], number))
         return badCommand(std::string("usage: ") + current_->usage);
-    // The game flushes every change it makes; a script's change is kept the same way.
-    if (!settings.flush()) error("the settings file could not be written: " + settings.path());
+    // The game reads its own keys as one type: a value of the other would read as the default.
+    if (known && (known->type == SettingType::Bool) != isBool)
+        return badCommand("set: " + key + " holds " +
+                          (known->type == SettingType::Bool ? "true or false" : "an integer"));
+    if (isBool)
+        settings.setBool(key, args[1] == "true");
+    else
+        settings.setInt(key, number);
+    // A script's change is on disk before the next command.
+    if (!settings.sync()) error("the settings file could not be written: " + settings.path());
 }
 
 void Driver::cmdHash(const std::vector<std::string>& args) {
@@ -514,7 +524,7 @@ void Driver::cmdBattle(const std::vector<std::string>& args) {
     s2d::Settings& settings = s2d::Settings::instance();
     settings.setInt("playerid", plane);
     settings.setInt("passid", stage);
-    if (!settings.flush()) error("the settings file could not be written: " + settings.path());
+    if (!settings.sync()) error("the settings file could not be written: " + settings.path());
     GameManager::sharedGameManager()->runSceneWithID(SCENE_LOADING);
     config->updatePassDiaCount(config->getDiamondCount());
 }

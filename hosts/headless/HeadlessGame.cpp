@@ -99,7 +99,11 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options)
     : resources_(options.resources.empty() ? defaultResourcesDir() : options.resources) {
     s2d::installBackend(makeBackend(options.decodeSound));
     s2d::FileUtils::instance().setSearchPaths({resources_});
-    if (!options.settings.empty()) s2d::Settings::instance().open(options.settings);
+    s2d::Settings& settings = s2d::Settings::instance();
+    settingsInUse_ =
+        settings.open(options.settings.empty() ? s2d::Settings::defaultPath() : options.settings) ==
+        s2d::Settings::OpenResult::InUse;
+    if (settingsInUse_) return;
     s2d::setRandomSeed(options.seed);
     s2d::Director::getInstance()->setFrameSize(s2d::Size(480, 800));
     // No system language here: the game speaks Chinese unless a language is chosen.
@@ -116,6 +120,7 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options)
 }
 
 HeadlessGame::~HeadlessGame() {
+    s2d::Settings::instance().sync();
     s2d::Director::getInstance()->reset();
     app_.reset();
 }

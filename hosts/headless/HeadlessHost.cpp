@@ -10,6 +10,7 @@
 #include "hosts/ContentFolder.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/HeadlessGame.h"
+#include "scene2d/services/Settings.h"
 
 namespace {
 
@@ -52,7 +53,9 @@ they fail. Log lines go to standard error.
   get KEY                  {"key":KEY,"value":V}  a bool or an integer; the game's default
                            when the file does not hold the key yet; null for a key the game
                            does not use and the file does not hold
-  set KEY true|false|INT   writes the value (and the file); answers nothing
+  set KEY true|false|INT   writes the value, and the file before the next command; KEY is
+                           1-64 letters, digits, '_', '-' or '.', and a key of the game's
+                           takes only its own type; answers nothing
   language [CODE]          chooses the language CODE as the options dialog does (from the
                            next screen on); without CODE {"language":..,"chosen":..,
                            "available":[..]}: the language shown, the one the next screen
@@ -128,6 +131,13 @@ int runHeadless(int argc, char** argv) {
         std::fflush(stdout);
     });
     headless::HeadlessGame game(options);
+    if (game.settingsInUse()) {
+        std::fprintf(stderr,
+                     "velkarion: the settings file %s is in use by another running copy of the "
+                     "game; give this one its own with --settings FILE\n",
+                     s2d::Settings::instance().path().c_str());
+        return 1;
+    }
     if (!game.languageError().empty()) {
         std::fprintf(stderr, "velkarion: %s\n", game.languageError().c_str());
         return 2;
@@ -136,5 +146,8 @@ int runHeadless(int argc, char** argv) {
         std::fputs("velkarion: the game did not start\n", stderr);
         return 1;
     }
-    return driver.run(*in);
+    const int status = driver.run(*in);
+    // Quitting: everything is on disk, and the lock goes, before the process ends.
+    s2d::Settings::instance().close();
+    return status;
 }

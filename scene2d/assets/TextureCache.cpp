@@ -1,6 +1,7 @@
 #include "scene2d/assets/TextureCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -35,6 +36,8 @@ struct Job {
     ImageData image;
 };
 
+std::atomic<std::size_t> g_decodes{0};
+
 void runJob(Job& job) {
     if (!job.codec) {
         job.result = JobResult::NoCodec;
@@ -46,6 +49,7 @@ void runJob(Job& job) {
         return;
     }
     ImageData image;
+    ++g_decodes;
     if (!job.codec->decode(bytes, image)) {
         job.result = JobResult::Undecodable;
         return;
@@ -195,7 +199,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     }
     Texture2D* t = Texture2D::newWithImage(job.image, name, fileSource(name));
     if (!t) return nullptr;
-    textures_[name] = t;
+    textures_[name] = Entry{RefPtr<Texture2D>(t), step_};
     t->release();  // the cache holds the only reference
     return t;
 }
@@ -232,6 +236,7 @@ void TextureCache::addImageAsync(const std::string& name, Completion done) {
 }
 
 void TextureCache::processAsyncCompletions() {
+    ++step_;
     Async& a = *async_;
     // Requests made by the completions below wait for the next step.
     std::size_t due = a.requests.size();
@@ -251,7 +256,7 @@ void TextureCache::processAsyncCompletions() {
                 if (texture && a.stale.count(req.job)) {
                     texture->autorelease();  // this request's picture only
                 } else if (texture) {
-                    textures_[req.name] = texture;
+                    textures_[req.name] = Entry{RefPtr<Texture2D>(texture), step_};
                     texture->release();  // the cache holds the only reference
                 }
             } else {
@@ -269,7 +274,13 @@ std::size_t TextureCache::pendingAsyncCount() const {
 
 Texture2D* TextureCache::textureForKey(const std::string& name) const {
     auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second.get();
+    if (it == textures_.end()) return nullptr;
+    it->second.lastUse = step_;
+    return it->second.texture.get();
+}
+
+std::size_t TextureCache::decodeCount() const {
+    return g_decodes.load();
 }
 
 void TextureCache::removeTextureForKey(const std::string& name) {
@@ -278,6 +289,18 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+}
+
+void TextureCache::removeUnusedTextures(unsigned spareSteps) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        const Entry& e = it->second;
+        const bool held = e.texture->getReferenceCount() > 1;
+        const bool recent = step_ - e.lastUse < spareSteps;
+        if (held || recent)
+            ++it;
+        else
+            it = textures_.erase(it);
+    }
 }
 
 void TextureCache::removeTexturesIf(const std::function<bool(const std::string& name)>& matches) {
