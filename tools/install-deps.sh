@@ -15,9 +15,10 @@ PACKAGES=(
   desktop-file-utils appstream groff-base
 )
 # `install-deps.sh web`: what the browser build and its test add (emscripten with Debian's
-# JavaScript modules, Chromium, the font subsetter; npm for the test's puppeteer-core).
+# JavaScript modules, Chromium, the font subsetter, the picture shrinker; npm for the test's
+# puppeteer-core).
 if [ "${1:-}" = "web" ]; then
-  PACKAGES=(emscripten node-acorn chromium python3-fonttools imagemagick)
+  PACKAGES=(emscripten node-acorn chromium python3-fonttools imagemagick pngquant)
   if ! command -v npm >/dev/null; then PACKAGES+=(npm); fi
 fi
 

@@ -203,7 +203,8 @@ bool HostRun::bringUp() {
     }
     window_ = s2d::sdl::SdlWindow::open("Velkarion", w, h, true);
     if (!window_) return false;
-    window_->setIcon(content.path + "/" + kWindowIcon);
+    // A page's icons are the page's (its manifest), not the canvas's.
+    if (kind_ == HostKind::Desktop) window_->setIcon(content.path + "/" + kWindowIcon);
     s2d::Size opened = window_->windowSize();
     startWidth_ = windowedWidth_ = static_cast<int>(opened.width);
     startHeight_ = windowedHeight_ = static_cast<int>(opened.height);

@@ -4,11 +4,12 @@
 //
 //   launch -> main menu (no quit button) -> stage mode -> a plane -> a stage -> the battle;
 //   the plane follows a dragged finger; a second finger pauses while the first one steers;
-//   the pause menu opens and its count-down resumes the battle; a hidden tab stops the game
+//   the pause menu opens and its count-down resumes the battle; an arrow key and a mouse drag
+//   steer the plane too; a hidden tab stops the game
 //   and its return brings it back; a lost WebGL context comes back with every picture;
 //   an upgrade bought in the weapon box stays bought after a reload; the second visit starts
 //   without the server; a new build replaces the old offline copy; the page fits a landscape
-//   screen with borders.
+//   screen with borders; a store that cannot be read is set aside and the game starts afresh.
 //
 // Then, on a fresh browser, the figures: the first frame after the page starts loading (first
 // and second visit), what a first visit downloads (gzipped as a server would send it), and
@@ -362,6 +363,32 @@ async function playThrough(o, chromium, server, check) {
       await game.shot('08-resumed');
     }
 
+    console.log('a key and the mouse steer as a finger does');
+    const k0 = await game.where('Player');
+    await page.keyboard.down('ArrowLeft');
+    await sleep(400);
+    await page.keyboard.up('ArrowLeft');
+    await sleep(150);
+    const k1 = await game.where('Player');
+    check.ok(k1.x < k0.x - 30 && Math.abs(k1.y - k0.y) < 10,
+             'the left arrow key moved the plane left (' + (k1.x - k0.x).toFixed(0) + ', ' +
+             (k1.y - k0.y).toFixed(0) + ')');
+    const mouseMove = { x: 60, y: 50 };
+    const grab = await game.toPage(k1.x, k1.y - 80);
+    await page.mouse.move(grab.x, grab.y);
+    await page.mouse.down();
+    for (let i = 1; i <= 20; i++) {
+      const p = await game.toPage(k1.x + (mouseMove.x * i) / 20, k1.y - 80 + (mouseMove.y * i) / 20);
+      await page.mouse.move(p.x, p.y);
+      await game.frame();
+    }
+    await page.mouse.up();
+    await sleep(200);
+    const m1 = await game.where('Player');
+    check.ok(Math.abs(m1.x - k1.x - mouseMove.x) < 25 && Math.abs(m1.y - k1.y - mouseMove.y) < 25,
+             'the plane followed a mouse drag (' + (m1.x - k1.x).toFixed(0) + ', ' +
+             (m1.y - k1.y).toFixed(0) + ' for ' + mouseMove.x + ', ' + mouseMove.y + ')');
+
     console.log('a hidden tab is the background');
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
@@ -480,6 +507,21 @@ async function playThrough(o, chromium, server, check) {
     check.ok(border.black > 0.95 && middle.black < 0.5,
              'in landscape the whole screen shows in the middle with borders beside it');
     await game.shot('14-landscape');
+
+    console.log('a store that cannot be read');
+    await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await page.evaluate(() => new Promise((resolve) => {
+      window.Module.FS.writeFile('/data/settings.xml', '<settings><int key="diamond_count" value=');
+      window.Module.FS.syncfs(false, resolve);
+    }));
+    await game.open(url);
+    await game.started();
+    await game.atScene(SCENE.mainMenu, 90);
+    const kept = await page.evaluate(() => window.Module.FS.readdir('/data'));
+    check.ok(kept.some((n) => n.startsWith('settings.xml.corrupt')),
+             'the damaged store is set aside, not deleted (' + kept.filter((n) => n[0] !== '.').join(' ') + ')');
+    check.ok(crystals(await game.settings()) === NEW_PLAYER_CRYSTALS, 'and the game starts afresh');
+    await game.shot('15-fresh-after-damage');
     return game.log;
   } finally {
     await browser.close();

@@ -31,5 +31,5 @@ fi
 cmake --build "$out/cmake" -j "$jobs"
 /usr/bin/python3 "$here/make-site.py" --page-dir "$out/cmake/page" --resources "$resources" \
   --font /usr/share/fonts/truetype/wqy/wqy-microhei.ttc \
-  --texts "$root/Classes" "$root/content" "$resources" --out "$out/site"
+  --texts "$root/Classes" "$root/content" "$resources" --out "$out/site" --jobs "$jobs"
 echo "browser build: $out/site in $(($(date +%s) - started)) s"

@@ -14,6 +14,7 @@ keeps every file for offline visits under a cache named after this build.
 """
 
 import argparse
+import concurrent.futures
 import hashlib
 import json
 import os
@@ -72,18 +73,38 @@ def subset_font(source, chars, out):
         font.save(out)
 
 
+# Folders of the content the page never reads: the desktop's window and menu icons (the page's
+# own icons are made from them).
+NOT_IN_THE_PAGE = ("icons",)
+
+
 def make_icons(resources, out_dir):
-    """The app icons: the first plane over the menu's sky, 192 and 512 pixels square."""
-    background = os.path.join(resources, "ui/images/pic_game_bg.jpg")
-    plane = os.path.join(resources, "sprites/player/fj01/fj010.png")
+    """The app icons, 192 and 512 pixels square, from the game's own icon."""
+    source = os.path.join(resources, "icons/velkarion-512.png")
     for size in (192, 512):
         target = os.path.join(out_dir, "icon-%d.png" % size)
-        subprocess.run(["convert",
-                        "(", background, "-gravity", "North", "-crop", "480x480+0+60", "+repage",
-                        "-resize", "%dx%d" % (size, size), ")",
-                        "(", plane, "-gravity", "NorthWest", "-crop", "100x100+2+2", "+repage",
-                        "-resize", "%dx%d" % (size * 3 // 4, size * 3 // 4), ")",
-                        "-gravity", "center", "-composite", "-strip", target], check=True)
+        subprocess.run(["convert", source, "-resize", "%dx%d" % (size, size), "-strip",
+                        "PNG32:" + target], check=True)
+
+
+def shrink_pictures(folder, jobs):
+    """Every PNG under `folder` in 256 colours where that keeps it close to the original
+    (pngquant's quality 85 and above), else left as it is; the number shrunk. A picture's
+    size and transparency do not change, nor anything the game computes from it."""
+    pictures = [os.path.join(root, name) for root, _, files in os.walk(folder)
+                for name in files if name.endswith(".png")]
+
+    def shrink(path):
+        # 98: not smaller, 99: the quality cannot be kept; both leave the file as it is.
+        done = subprocess.run(["pngquant", "--quality=85-100", "--speed", "3", "--strip",
+                               "--skip-if-larger", "--force", "--ext", ".png", path],
+                              stderr=subprocess.DEVNULL)
+        if done.returncode not in (0, 98, 99):
+            raise RuntimeError("pngquant failed on %s (%d)" % (path, done.returncode))
+        return done.returncode == 0
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        return sum(pool.map(shrink, pictures))
 
 
 def digest(paths):
@@ -103,6 +124,7 @@ def main():
     ap.add_argument("--texts", nargs="+", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--stage", help="scratch folder (default: OUT.stage)")
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     a = ap.parse_args()
 
     out = os.path.abspath(a.out)
@@ -116,12 +138,18 @@ def main():
     for name in ("velkarion.js", "velkarion.wasm"):
         shutil.copy2(os.path.join(a.page_dir, name), os.path.join(out, name))
 
-    # The content and the cut-down font, packed into one file the page downloads.
+    # The content (its pictures made smaller) and the cut-down font, packed into one file the
+    # page downloads.
+    content = os.path.join(stage, "Resources")
+    shutil.copytree(a.resources, content,
+                    ignore=lambda d, names: [n for n in names if os.path.samefile(d, a.resources)
+                                             and n in NOT_IN_THE_PAGE])
+    shrunk = shrink_pictures(content, a.jobs)
     chars = characters_shown(a.texts)
     font = os.path.join(stage, "cjk.ttc")
     subset_font(a.font, chars, font)
     subprocess.run([sys.executable, FILE_PACKAGER, os.path.join(out, "velkarion.data"),
-                    "--preload", "%s@/Resources" % os.path.abspath(a.resources),
+                    "--preload", "%s@/Resources" % content,
                     "%s@%s" % (font, FONT_PATH_IN_GAME),
                     "--js-output=" + os.path.join(out, "velkarion-data.js")],
                    check=True, stdout=subprocess.DEVNULL)
@@ -154,8 +182,9 @@ def main():
     font_size = os.path.getsize(font)
     shutil.rmtree(stage)
     total = sum(os.path.getsize(os.path.join(out, n)) for n in os.listdir(out))
-    print("site %s: build %s, %d files, %.2f MB; the font cut to %d characters, %d KB" %
-          (out, version, len(os.listdir(out)), total / 1e6, len(chars), font_size // 1024))
+    print("site %s: build %s, %d files, %.2f MB; %d pictures in 256 colours; the font cut to %d "
+          "characters, %d KB" % (out, version, len(os.listdir(out)), total / 1e6, shrunk,
+                                 len(chars), font_size // 1024))
 
 
 if __name__ == "__main__":
