@@ -147,9 +147,9 @@ nlohmann::ordered_json where(const std::string& path) {
 // headless driver answers them: "scene" (the screen's id), "hash", "dump" (the running
 // scene's node tree), "settings" (every stored value), "where PATH" (the centre in design
 // points of the node at PATH, see where()), "battle" (whether the plane is ready and a boss
-// is up), "context" (the WebGL context: lost now, restores, textures reloaded the last time),
-// "autopilot on|off" (the bot plays the battles).
-// The answer lives until the next call.
+// is up), "controllers" (the gamepads SDL sees), "context" (the WebGL context: lost now, restores,
+// textures reloaded the last time), "autopilot on|off" (the bot plays the battles). The answer
+// lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velk_command(const char* what) {
     static std::string answer;
     const std::string ask = what ? what : "";
@@ -177,6 +177,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velk_command(const char* what) {
     } else if (ask == "autopilot on" || ask == "autopilot off") {
         g_game->autopilot.setEnabled(ask == "autopilot on");
         out["autopilot"] = g_game->autopilot.isEnabled();
+    } else if (ask == "controllers") {
+        // What SDL sees of the browser's gamepads: each one's name, whether it maps to a
+        // controller (only those steer), and its left stick's x as the game reads it.
+        nlohmann::ordered_json pads = nlohmann::ordered_json::array();
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            const char* name = SDL_JoystickNameForIndex(i);
+            SDL_GameController* pad =
+                SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+            pads.push_back(
+                {{"name", name ? name : ""},
+                 {"controller", SDL_IsGameController(i) == SDL_TRUE},
+                 {"leftx", pad ? SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) : 0}});
+        }
+        out["controllers"] = pads;
     } else if (ask == "settings") {
         out["settings"] = s2d::Settings::instance().values();
     } else {

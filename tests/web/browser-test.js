@@ -4,8 +4,8 @@
 //
 //   launch -> main menu (no quit button) -> stage mode -> a plane -> a stage -> the battle;
 //   the plane follows a dragged finger; a second finger pauses while the first one steers;
-//   the pause menu opens and its count-down resumes the battle; an arrow key and a mouse drag
-//   steer the plane too; a hidden tab stops the game
+//   the pause menu opens and its count-down resumes the battle; an arrow key, a mouse drag and a
+//   controller's stick steer the plane too; a hidden tab stops the game
 //   and its return brings it back; a lost WebGL context comes back with every picture;
 //   an upgrade bought in the weapon box stays bought after a reload; the second visit starts
 //   without the server; a new build replaces the old offline copy; the page fits a landscape
@@ -388,6 +388,38 @@ async function playThrough(o, chromium, server, check) {
     check.ok(Math.abs(m1.x - k1.x - mouseMove.x) < 25 && Math.abs(m1.y - k1.y - mouseMove.y) < 25,
              'the plane followed a mouse drag (' + (m1.x - k1.x).toFixed(0) + ', ' +
              (m1.y - k1.y).toFixed(0) + ' for ' + mouseMove.x + ', ' + mouseMove.y + ')');
+
+    console.log('a game controller steers too');
+    // A standard gamepad as the browser's Gamepad API shows one, plugged in.
+    await page.evaluate(() => {
+      const pad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+                    timestamp: performance.now(), axes: [0, 0, 0, 0],
+                    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+      window.__pad = pad;
+      navigator.getGamepads = () => [pad];
+      const plugged = new Event('gamepadconnected');
+      Object.defineProperty(plugged, 'gamepad', { value: pad });
+      window.dispatchEvent(plugged);
+    });
+    await sleep(300);
+    const setStick = (x) => page.evaluate((v) => {
+      window.__pad.axes[0] = v;
+      window.__pad.timestamp = performance.now();
+    }, x);
+    // A resting stick reports a little drift; SDL takes the first value an axis reports as its
+    // rest position, without an event.
+    await setStick(0.02);
+    await sleep(100);
+    const g0 = await game.where('Player');
+    await setStick(1);
+    await sleep(400);
+    const pads = (await game.command('controllers')).controllers;
+    await setStick(0);
+    await sleep(200);
+    const g1 = await game.where('Player');
+    check.ok(g1.x > g0.x + 30 && Math.abs(g1.y - g0.y) < 10,
+             'the controller\'s left stick moved the plane right (' + (g1.x - g0.x).toFixed(0) + ', ' +
+             (g1.y - g0.y).toFixed(0) + '; SDL saw ' + JSON.stringify(pads) + ')');
 
     console.log('a hidden tab is the background');
     const setHidden = (hidden) => page.evaluate((h) => {
