@@ -10,6 +10,8 @@
 //   an upgrade bought in the weapon box stays bought after a reload; the second visit starts
 //   without the server; a new build replaces the old offline copy; the page fits a landscape
 //   screen with borders; a store that cannot be read is set aside and the game starts afresh.
+// A browser without WebAssembly or WebGL gets a message; on a slow network the loading bar
+// counts up in percentages.
 //
 // Then, on a fresh browser, the figures: the first frame after the page starts loading (first
 // and second visit), what a first visit downloads (gzipped as a server would send it), and
@@ -561,6 +563,70 @@ async function playThrough(o, chromium, server, check) {
   }
 }
 
+// --- the page where the game cannot run, and the loading bar ---
+// A browser without WebAssembly, one without WebGL: each gets a message instead of a blank
+// page. Then a slow network: the loading bar counts up in percentages until the game starts.
+async function pageAroundTheGame(chromium, site, check, shots) {
+  const server = await serve(site);
+  const url = 'http://127.0.0.1:' + server.address().port + '/';
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velkarion-page-'));
+  const browser = await launch(chromium, profile);
+  try {
+    const missing = [
+      { what: 'WebAssembly', remove: () => { delete window.WebAssembly; }, says: /WebAssembly/ },
+      { what: 'WebGL', remove: () => { delete window.WebGLRenderingContext; }, says: /WebGL/ },
+    ];
+    for (const m of missing) {
+      const page = await browser.newPage();
+      await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+      await page.evaluateOnNewDocument(m.remove);
+      await page.goto(url, { waitUntil: 'load' });
+      await sleep(500);
+      const shown = await page.evaluate(() => {
+        const box = document.getElementById('message');
+        return { text: box.hidden ? '' : box.textContent, canvas: !document.getElementById('canvas').hidden };
+      });
+      check.ok(m.says.test(shown.text) && !shown.canvas,
+               'without ' + m.what + ' the page says so (' + shown.text.slice(0, 60) + '...)');
+      await page.screenshot({ path: path.join(shots, '30-no-' + m.what.toLowerCase() + '.png') });
+      await page.close();
+    }
+
+    const page = await browser.newPage();
+    await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await page.evaluateOnNewDocument(() => {
+      window.__percents = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const label = document.getElementById('loading-percent');
+        new MutationObserver(() => window.__percents.push(label.textContent))
+            .observe(label, { childList: true, characterData: true, subtree: true });
+      });
+    });
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Network.enable');
+    // About 4 MB/s: the download takes a couple of seconds.
+    await cdp.send('Network.emulateNetworkConditions',
+                   { offline: false, latency: 20, downloadThroughput: 4e6, uploadThroughput: 1e6 });
+    const game = new Game(page, shots);
+    await game.open(url);
+    await sleep(800);
+    await page.screenshot({ path: path.join(shots, '31-loading.png') });
+    await game.started(120);
+    const seen = (await page.evaluate(() => window.__percents)).map((t) => parseInt(t, 10));
+    const rising = seen.every((v, i) => i === 0 || v >= seen[i - 1]);
+    check.ok(seen.length >= 5 && rising && seen[seen.length - 1] === 100 &&
+             seen.some((v) => v > 0 && v < 100),
+             'the loading bar counted up to 100 % (' + seen.length + ' steps: ' +
+             seen.slice(0, 4).join(' ') + ' ... ' + seen[seen.length - 1] + ')');
+    check.ok(await page.evaluate(() => document.getElementById('loading').hidden),
+             'and is gone once the game draws');
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 // --- the figures ---
 async function figures(o, chromium, site) {
   const server = await serve(site);
@@ -678,6 +744,11 @@ async function main() {
     check.ok(false, e.message);
   } finally {
     server.close();
+  }
+  try {
+    await pageAroundTheGame(chromium, o.site, check, o.shots);
+  } catch (e) {
+    check.ok(false, 'the page around the game: ' + e.message);
   }
   let figs = null;
   try {
