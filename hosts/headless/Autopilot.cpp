@@ -75,8 +75,10 @@ void Autopilot::lift(const s2d::Vec2& at) {
 }
 
 void Autopilot::tap(const s2d::Vec2& at) {
-    // The release location is what the buttons test.
-    if (!fingerDown_) press(at);
+    // A button acts only for a touch that began on it: the steering finger is lifted where it
+    // is, and the tap goes down and up on the button.
+    if (fingerDown_) lift(finger_);
+    press(at);
     lift(at);
     ++stats_.taps;
 }
@@ -114,7 +116,7 @@ void Autopilot::step() {
     // The special attack goes to a boss on screen (a refused press is not tried again soon).
     Config* config = Config::sharedConfig();
     if (skillCooldown_ > 0) --skillCooldown_;
-    if (skillCooldown_ == 0 && battle->getBoss() && battle->getIsReadyPlayer() &&
+    if (hunting_ && skillCooldown_ == 0 && battle->getBoss() && battle->getIsReadyPlayer() &&
         !battle->getIsTeaching() && config->getSkillCount() >= 1 &&
         battle->getBishaRunning() == 0 && !battle->getSkillPending() &&
         inside(battle->getWinSize(), battle->getBoss()->getPosition())) {
@@ -192,6 +194,10 @@ s2d::Vec2 Autopilot::goal(GamePlayerLayer* battle, const s2d::Vec2& plane) const
     }
     if (bestItem < 1e9f) {
         want.y = std::max(want.y, kMinY);
+        return want;
+    }
+    if (!hunting_) {
+        want.x = win.width / 2;
         return want;
     }
     // Otherwise line up under the boss, or under the nearest enemy on screen.

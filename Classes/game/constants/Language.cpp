@@ -81,10 +81,10 @@ std::string Language::forTag(const std::string& tag) const {
     if (primary == kSource) return kSource;
     if (isCode(primary) && isAvailable(primary)) return primary;
     const std::string fallback = isAvailable("en") ? "en" : kSource;
-    if (isCode(primary) && primary.size() <= 3)  // a language code, not "C" or "POSIX"
-        s2d::logOnce("language-missing:" + tag, "the system's language " + tag +
-                                                    " has no catalogue (" + catalogueFile(primary) +
-                                                    "): " + fallback);
+    // A language code, not "C" or "POSIX": a trace, as it is no fault of the player's.
+    if (isCode(primary) && primary.size() <= 3 && toldTags_.insert(tag).second)
+        s2d::log("the system's language %s has no catalogue (%s): %s", tag.c_str(),
+                 catalogueFile(primary).c_str(), fallback.c_str());
     return fallback;
 }
 
@@ -112,6 +112,7 @@ void Language::activate(const std::string& code) {
     if (language != kSource && !readCatalogue(language, catalogue)) language = kSource;
     catalogue_ = std::move(catalogue);
     active_ = language;
+    untranslated_.clear();
     s2d::setResourceVariant(language == kSource ? std::string()
                                                 : std::string(kFolder) + "/" + language);
     std::string font;
@@ -126,7 +127,12 @@ void Language::activate(const std::string& code) {
 }
 
 std::string Language::text(const std::string& original) const {
-    return catalogue_.translate(original);
+    if (active_ == kSource) return original;
+    if (const std::string* shown = catalogue_.find(original)) return *shown;
+    if (untranslated_.insert(original).second)
+        s2d::logLevel(s2d::LogLevel::Warning, "the catalogue %s has no text for \"%s\"",
+                      catalogueFile(active_).c_str(), original.c_str());
+    return original;
 }
 
 std::string Language::nameOf(const std::string& code) const {

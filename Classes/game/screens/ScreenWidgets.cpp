@@ -6,6 +6,8 @@
 #include "scene2d/nodes/Armature.h"
 #include "scene2d/nodes/Menu.h"
 #include "scene2d/nodes/Sprite.h"
+#include "scene2d/runtime/Director.h"
+#include "scene2d/runtime/KeypadDispatcher.h"
 
 namespace screens {
 
@@ -54,13 +56,17 @@ void bobForever(s2d::Node* node, float dx) {
 void sweepScanLine(s2d::Node* line, float distance) {
     if (!line) return;
     line->stopAllActions();
+    // One loop for both the move and the fade: two loops of the same length end in the same
+    // step, and the fade's end would undo the opacity the jump back restores, leaving the line
+    // invisible from the second sweep on.
     line->runAction(s2d::RepeatForever::create(s2d::Sequence::create(
-        s2d::MoveBy::create(3.0f, s2d::Vec2(0, -distance)), s2d::CallFunc::create([line, distance] {
+        s2d::Spawn::create(
+            s2d::MoveBy::create(3.0f, s2d::Vec2(0, -distance)),
+            s2d::Sequence::create(s2d::DelayTime::create(2.5f), s2d::FadeOut::create(0.5f))),
+        s2d::CallFunc::create([line, distance] {
             line->setPosition(line->getPosition() + s2d::Vec2(0, distance));
             line->setOpacity(255);
         }))));
-    line->runAction(s2d::RepeatForever::create(
-        s2d::Sequence::create(s2d::DelayTime::create(2.5f), s2d::FadeOut::create(0.5f))));
 }
 
 bool addSelectionBar(s2d::Node* layer, SelectionBarItems items, int buttonsZ, float arrowsY,
@@ -72,6 +78,8 @@ bool addSelectionBar(s2d::Node* layer, SelectionBarItems items, int buttonsZ, fl
     if (!back || !start) return false;
     back->setTag(items.backTag);
     start->setTag(items.startTag);
+    back->setBackItem(true);
+    start->setPreferredFocus(true);
     s2d::Menu* buttons = s2d::Menu::create(back, start);
     alignCentresHorizontally(buttons, 220);
     buttons->setPosition(240, 60);
@@ -97,6 +105,19 @@ bool addSelectionBar(s2d::Node* layer, SelectionBarItems items, int buttonsZ, fl
     arrows->next = singleItemMenu(right, 430, arrowsY);
     layer->addChild(arrows->prev, arrowsZ);
     layer->addChild(arrows->next, arrowsZ);
+    return true;
+}
+
+bool selectionKey(s2d::KeyDirection direction, const std::function<void()>& following,
+                  const std::function<void()>& preceding) {
+    if (direction != s2d::KeyDirection::Left && direction != s2d::KeyDirection::Right) return false;
+    const s2d::MenuItem* on =
+        s2d::Director::getInstance()->getKeypadDispatcher()->focus().current();
+    if (on && on->isBackItem()) return false;
+    if (direction == s2d::KeyDirection::Right)
+        following();
+    else
+        preceding();
     return true;
 }
 
