@@ -34,7 +34,8 @@ public:
     void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }
 
-    // One decision, before a logic step: at most one touch event (and a tap's two).
+    // One decision, before a logic step: at most one touch event (a tap: the steering finger
+    // lifted, then its own two).
     void step();
 
     // Each touch the bot makes from now on is also added to `lines` as a driver script line

@@ -345,3 +345,37 @@ TEST_F(ConfigAudioTest, EffectsFollowTheirSwitch) {
 }
 
 }  // namespace
+
+// Values in the settings file at the edges of the int range: the game's own additions hold
+// there instead of wrapping to the other end.
+TEST_F(ConfigTest, AdditionsToStoredValuesHoldAtTheEdges) {
+    struct Case {
+        const char* key;
+        int stored;
+        void (*change)(Config*);
+        int expected;
+    };
+    const Case cases[] = {
+        {"diamond_count", INT_MAX, [](Config* c) { c->updateDiamondCount(1); }, INT_MAX},
+        {"diamond_count", INT_MIN, [](Config* c) { c->updateDiamondCount(-1); }, INT_MIN},
+        {"life_count", INT_MAX, [](Config* c) { c->addLifeCount(1); }, INT_MAX},
+        {"life_count", INT_MIN, [](Config* c) { c->subLifeCount(1); }, 0},
+        {"life_count", 2, [](Config* c) { c->subLifeCount(INT_MIN); }, INT_MAX},
+        {"skill_update_0", INT_MAX,
+         [](Config* c) {
+             c->getSkillUpgrade(0);
+             c->updateSkillUpgrade(0);
+         },
+         INT_MAX},
+    };
+    for (const Case& c : cases) {
+        store().setInt(c.key, c.stored);
+        c.change(config());
+        store().reload();
+        EXPECT_EQ(store().getInt(c.key, 0), c.expected) << c.key << " " << c.stored;
+    }
+    config()->resetConfig();
+    config()->setScoreValue(INT_MAX);
+    config()->setScoreValue(INT_MAX);
+    EXPECT_EQ(config()->getScoreValue(), INT_MAX);
+}

@@ -13,6 +13,7 @@
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/assets/XmlText.h"
 #include "scene2d/core/Log.h"
+#include "scene2d/core/SafeInt.h"
 #include "scene2d/services/AudioEngine.h"
 #include "scene2d/services/Settings.h"
 
@@ -137,14 +138,14 @@ int Config::getLifeCount() {
 }
 
 void Config::subLifeCount(int n) {
-    int left = getLifeCount() - n;
+    int left = s2d::subClamped(getLifeCount(), n);
     lifeCount = left < 0 ? 0 : left;
     store().setInt("life_count", lifeCount);
     store().flush();
 }
 
 void Config::addLifeCount(int n) {
-    lifeCount = getLifeCount() + n;
+    lifeCount = s2d::addClamped(getLifeCount(), n);
     store().setInt("life_count", lifeCount);
     store().flush();
 }
@@ -178,7 +179,7 @@ int Config::getDiamondCount() {
 }
 
 void Config::updateDiamondCount(int delta) {
-    diamondCount = getDiamondCount() + delta;
+    diamondCount = s2d::addClamped(getDiamondCount(), delta);
     store().setInt("diamond_count", diamondCount);
     store().flush();
 }
@@ -200,7 +201,7 @@ int Config::getSkillUpgrade(int i) {
 
 void Config::updateSkillUpgrade(int i) {
     if (i >= 0 && i < kSkillCount) {
-        skillUpgrade[i] += 1;
+        skillUpgrade[i] = s2d::addClamped(skillUpgrade[i], 1);
         store().setInt(indexedKey("skill_update_%d", i), skillUpgrade[i]);
     }
     store().flush();

@@ -15,6 +15,7 @@
 #include "game/constants/GlobalLists.h"
 #include "game/constants/UpgradeInfo.h"
 #include "scene2d/core/Ref.h"
+#include "scene2d/core/SafeInt.h"
 
 class TiXmlElement;
 
@@ -109,7 +110,7 @@ public:
 
     // --- run-time values of the running stage (not persisted) ---
     int getScoreValue() const { return score; }
-    void setScoreValue(int delta) { score += delta; }  // adds
+    void setScoreValue(int delta) { score = s2d::addClamped(score, delta); }  // adds
     int getPlayerHp() const { return playerHp; }
     void updatePlayerHp(int hp) { playerHp = hp; }
     int getTimer() const { return timer; }
@@ -118,7 +119,9 @@ public:
     int getGameResult() const { return gameResult; }
     void updateGameResult(int result) { gameResult = result; }
     int getKillEnemyCount() const { return killEnemyCount; }
-    void updateKillEnemyCount(int delta) { killEnemyCount += delta; }  // adds
+    void updateKillEnemyCount(int delta) {  // adds
+        killEnemyCount = s2d::addClamped(killEnemyCount, delta);
+    }
 
     // The battle's shared unit lists (owned here).
     GlobalLists& getGlobalLists() { return globalLists; }

@@ -475,7 +475,7 @@ void WeaponBox::upgradeAttribute(int index, const char* trace) {
         return;
     }
     int price = getUserdDiaCount(index);
-    if (crystals - price < 0) return;
+    if (static_cast<long long>(crystals) - price < 0) return;
     config()->updateDiamondCount(-price);
     config()->updateSkillUpgrade(index);
     // Two presses within one frame must not spend the same crystals twice.
