@@ -39,6 +39,7 @@
 #include "Classes/game/sprites/Enemy.h"
 #include "Classes/game/sprites/Player.h"
 #include "bench/BenchGame.h"
+#include "hosts/desktop/FrameStats.h"
 #include "hosts/headless/Autopilot.h"
 #include "scene2d/assets/TextureCache.h"
 #include "scene2d/core/Random.h"
@@ -355,12 +356,10 @@ void BM_StageHeadless(benchmark::State& state) {
         state.ResumeTiming();
     }
     game.reset();
-    std::sort(frameMs.begin(), frameMs.end());
     state.counters["frames"] = static_cast<double>(frameMs.size());
     state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
     state.counters["longest_frame_ms"] = longest;
-    state.counters["p99_frame_ms"] =
-        frameMs.empty() ? 0 : frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
+    state.counters["p99_frame_ms"] = percentile(frameMs, 0.99);
     state.counters["decodes"] =
         benchmark::Counter(static_cast<double>(decodes), benchmark::Counter::kAvgIterations);
 }

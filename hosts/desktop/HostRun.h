@@ -11,6 +11,7 @@
 #include "hosts/desktop/DesktopInput.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/FixedStepClock.h"
+#include "hosts/desktop/FrameStats.h"
 
 namespace s2d {
 class Application;
@@ -90,7 +91,10 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& e);
     // One logic step; true when the quit question was shown (and the loop blocked) in it.
     bool stepOnce();
-    void draw();
+    // The frame drawn, and shown unless `present` is false.
+    void draw(bool present = true);
+    // Now on the performance counter, in seconds.
+    static double seconds();
     void syncFrameSize();
     // F11: the other of full screen and window; the game stores the choice.
     void toggleFullscreen();
@@ -108,6 +112,7 @@ private:
     std::unique_ptr<s2d::Application> app_;
     DirectorSink directorSink_;
     std::unique_ptr<InputRecorder> recorder_;
+    std::unique_ptr<FrameStats> frameStats_;  // with --frame-stats
     std::unique_ptr<DesktopInput> input_;
     bool background_ = false;
     uint64_t seed_ = 0;
