@@ -49,6 +49,8 @@ public:
     void touchCancelled(int id, const s2d::Vec2& p) override;
     void keyBack() override;
     void keyMenu() override;
+    void keyDirection(s2d::KeyDirection direction) override;
+    void keyConfirm() override;
 };
 
 class HostRun {
@@ -74,6 +76,10 @@ public:
     // each does nothing when already there.
     void enterBackground();
     void enterForeground();
+    // The window lost the keyboard focus but still shows: a battle pauses (its menu shows).
+    void loseFocus();
+    // The mouse cursor hides while a battle is played and shows everywhere else.
+    void showCursorAsNeeded();
     // The renderer lost every texture: the SDL_Renderer made again when `remake` (a lost
     // WebGL context that came back), else kept (SDL_RENDER_DEVICE_RESET); then every texture
     // is reloaded and the game goes on.
@@ -89,8 +95,8 @@ private:
     // False when the window was closed.
     bool pollEvents();
     void handleWindowEvent(const SDL_WindowEvent& e);
-    // One logic step; true when the quit question was shown (and the loop blocked) in it.
-    bool stepOnce();
+    // One logic step.
+    void stepOnce();
     // The frame drawn, and shown unless `present` is false.
     void draw(bool present = true);
     // Now on the performance counter, in seconds.
@@ -115,6 +121,7 @@ private:
     std::unique_ptr<FrameStats> frameStats_;  // with --frame-stats
     std::unique_ptr<DesktopInput> input_;
     bool background_ = false;
+    int cursorShown_ = -1;  // SDL's last setting, -1 before the first
     uint64_t seed_ = 0;
     std::unique_ptr<WindowMemory> windowMemory_;
     int startWidth_ = 0, startHeight_ = 0;  // the windowed size at start and now
