@@ -102,16 +102,14 @@ void collectTags(const s2d::Node* node, std::set<int>& tags) {
     for (const s2d::Node* child : node->getChildren()) collectTags(child, tags);
 }
 
-// A battle is being played: its scene runs with no overlay that takes the keys (pause menu,
-// count-down, banner, result form).
-bool inBattle() {
+}  // namespace
+
+bool battleIsPlayed() {
     if (GameManager::sharedGameManager()->getCurrentScene() != SCENE_GAME) return false;
     s2d::Director* director = s2d::Director::getInstance();
     const s2d::Node* scope = director->getKeypadDispatcher()->focus().scopeThisStep();
     return scope && scope == director->getRunningScene();
 }
-
-}  // namespace
 
 void DirectorSink::touchBegan(int id, const s2d::Vec2& p) {
     s2d::Director::getInstance()->getTouchDispatcher()->touchBegan(id, p);
@@ -214,7 +212,8 @@ bool HostRun::bringUp() {
     }
     window_ = s2d::sdl::SdlWindow::open("Velkarion", w, h, true);
     if (!window_) return false;
-    window_->setIcon(content.path + "/" + kWindowIcon);
+    // A page's icons are the page's (its manifest), not the canvas's.
+    if (kind_ == HostKind::Desktop) window_->setIcon(content.path + "/" + kWindowIcon);
     s2d::Size opened = window_->windowSize();
     startWidth_ = windowedWidth_ = static_cast<int>(opened.width);
     startHeight_ = windowedHeight_ = static_cast<int>(opened.height);
@@ -239,7 +238,7 @@ bool HostRun::bringUp() {
             return s2d::Director::getInstance()->convertToDesign(win->toPixels(p));
         },
         [win]() { return win->windowSize(); });
-    input_->setBattleCheck(inBattle);
+    input_->setBattleCheck(battleIsPlayed);
     return true;
 }
 
@@ -304,7 +303,7 @@ void HostRun::loseFocus() {
 }
 
 void HostRun::showCursorAsNeeded() {
-    const int shown = inBattle() ? 0 : 1;
+    const int shown = battleIsPlayed() ? 0 : 1;
     if (shown == cursorShown_) return;
     cursorShown_ = shown;
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
@@ -317,7 +316,7 @@ void HostRun::enterForeground() {
     if (app_) app_->applicationWillEnterForeground();
 }
 
-void HostRun::renderReset(bool remake) {
+std::size_t HostRun::renderReset(bool remake) {
     s2d::log("the renderer lost its textures: reloading them");
     if (remake)
         window_->recreateRenderer(*renderer_);
@@ -326,6 +325,7 @@ void HostRun::renderReset(bool remake) {
     std::size_t reloaded = s2d::TextureCache::instance().reloadAll();
     s2d::log("%zu textures reloaded", reloaded);
     syncFrameSize();
+    return reloaded;
 }
 
 void HostRun::handleWindowEvent(const SDL_WindowEvent& e) {
@@ -377,6 +377,7 @@ bool HostRun::pollEvents() {
 
 void HostRun::stepOnce() {
     input_->step();
+    if (beforeStep_) beforeStep_();
     s2d::Director::getInstance()->step();
     ++steps_;
     if (recorder_) {
@@ -422,19 +423,26 @@ bool HostRun::start(const std::function<std::unique_ptr<s2d::Application>()>& ma
     // The replay seeds its random source at this point too, whatever the launch drew.
     s2d::setRandomSeed(seed_);
     if (recorder_) recorder_->begin(seed_, options_.sound);
+    if (!options_.frameStats.empty()) frameStats_ = std::make_unique<FrameStats>();
     clock_.reset();
     lastTick_ = SDL_GetPerformanceCounter();
     return true;
 }
 
-void HostRun::draw() {
+void HostRun::draw(bool present) {
     s2d::Director::getInstance()->render(*renderer_);
     renderer_->endFrame();
-    renderer_->present();
+    if (present) renderer_->present();
+}
+
+double HostRun::seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 FrameOutcome HostRun::frame() {
     s2d::Director* director = s2d::Director::getInstance();
+    const double passStart = frameStats_ ? seconds() : 0;
     if (ended_ || director->isEnded() || !pollEvents()) {
         ended_ = true;
         return FrameOutcome::Ended;
@@ -446,6 +454,7 @@ FrameOutcome HostRun::frame() {
     if (!director->isAnimating()) {
         // Stopped (in the background): no steps, and no time piles up meanwhile.
         clock_.reset();
+        if (frameStats_) frameStats_->interrupted();
         return FrameOutcome::Stopped;
     }
     const int due = clock_.advance(elapsed);
@@ -457,7 +466,15 @@ FrameOutcome HostRun::frame() {
         ended_ = true;
         return FrameOutcome::Ended;
     }
-    draw();
+    if (!frameStats_) {
+        draw();
+        return FrameOutcome::Drawn;
+    }
+    // The work ends where the present (which may wait for the display) begins.
+    draw(false);
+    const double workEnd = seconds();
+    renderer_->present();
+    frameStats_->frameDrawn(workEnd - passStart, seconds());
     return FrameOutcome::Drawn;
 }
 
@@ -470,6 +487,7 @@ void HostRun::finish() {
     if (recorder_)
         recorder_->finish(director->isEnded() ? std::string() : headless::Driver::stateHash());
     if (!options_.status.empty()) writeStatus();
+    if (frameStats_) frameStats_->write(options_.frameStats);
     if (windowMemory_ && (windowedWidth_ != startWidth_ || windowedHeight_ != startHeight_))
         windowMemory_->save(windowedWidth_, windowedHeight_);
 }

@@ -3,9 +3,12 @@
 // every logic step it looks at the running battle (the plane, enemies, enemy bullets, items)
 // and moves the finger so that the plane dodges the bullets and bodies coming at it, lines up
 // under the enemy or boss it is shooting at and picks up items on the way; it taps the lesson
-// buttons when a tutorial view is up and fires the special attack at a boss. Outside a battle
-// it does nothing. Deterministic: the same game gives the same moves. Main thread only.
+// buttons when a tutorial view is up and fires the special attack at a boss. Told not to hunt,
+// it only dodges and collects: no lining up, no special attack (a player who leaves the
+// enemies alone). Outside a battle it does nothing. Deterministic: the same game gives the
+// same moves. Main thread only.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "scene2d/core/Geometry.h"
@@ -32,10 +35,19 @@ public:
     // Turning it off lifts the finger if it is down.
     void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }
+    // Whether it lines up under enemies and bosses and launches the special attack (on by
+    // default); off, the plane waits near the bottom centre between dodges.
+    void setHunting(bool on) { hunting_ = on; }
+    bool isHunting() const { return hunting_; }
 
     // One decision, before a logic step: at most one touch event (a tap: the steering finger
     // lifted, then its own two).
     void step();
+
+    // Each touch the bot makes from now on is also added to `lines` as a driver script line
+    // ("touch down X Y", exact to the float), so that the run can be played again without the
+    // bot; null stops it. `lines` must outlive the recording.
+    void recordTo(std::vector<std::string>* lines) { record_ = lines; }
 
     // What the bot has done so far (tests and the driver's dump read it).
     struct Stats {
@@ -55,6 +67,8 @@ private:
         s2d::Vec2 velocity;
     };
 
+    // The touch itself, and its line in the recording.
+    void touch(const char* kind, const s2d::Vec2& at);
     void lift(const s2d::Vec2& at);
     void press(const s2d::Vec2& at);
     void tap(const s2d::Vec2& at);
@@ -72,6 +86,7 @@ private:
     static constexpr int kSkillRetryFrames = 180;
 
     bool enabled_ = false;
+    bool hunting_ = true;
     int skillCooldown_ = 0;
     bool fingerDown_ = false;
     s2d::Vec2 finger_;
@@ -79,6 +94,7 @@ private:
     std::map<const s2d::Node*, s2d::Vec2> lastSeen_;
     std::vector<Threat> threats_;
     Stats stats_;
+    std::vector<std::string>* record_ = nullptr;
 };
 
 }  // namespace headless
