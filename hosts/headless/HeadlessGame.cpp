@@ -73,6 +73,8 @@ std::vector<cli::Option> headlessOptionTable(HeadlessOptions& out) {
              out.decodeSound = v == "sdl";
              return true;
          }},
+        {"--realtime", nullptr, "one step per 1/60 s of wall time, as on a device (captures)",
+         flag(out.realTime)},
         {"--verbose", nullptr, "write the diagnostic traces too (or VELKARION_LOG=debug)",
          flag(out.verbose)},
         {"--version", nullptr, "print the version and quit", flag(out.version)},
