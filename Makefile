@@ -99,11 +99,15 @@ contact: build
 	SDL_VIDEODRIVER=offscreen ./$(BUILD)/contact_print $(BUILD)/Resources content $(BUILD)/contact
 
 # The game played from launch by the headless driver's commands and drawn by the SDL renderer:
-# one PNG of every screen in build/gallery/.
+# one PNG of every screen in build/gallery/, or, with LANG=en on the command line (another
+# language of Resources/lang/ likewise), in that language into build/gallery-en/.
+GALLERY_LANG := $(if $(filter command line,$(origin LANG)),$(LANG),zh)
+GALLERY_DIR := $(BUILD)/gallery$(if $(filter-out zh,$(GALLERY_LANG)),-$(GALLERY_LANG))
 gallery: build
 	cmake --build $(BUILD) -j $(JOBS) --target screen_gallery
-	mkdir -p $(BUILD)/gallery
-	SDL_VIDEODRIVER=offscreen ./$(BUILD)/screen_gallery $(BUILD)/Resources $(BUILD)/gallery
+	mkdir -p $(GALLERY_DIR)
+	SDL_VIDEODRIVER=offscreen ./$(BUILD)/screen_gallery $(BUILD)/Resources $(GALLERY_DIR) \
+	  $(GALLERY_LANG)
 
 format:
 	find scene2d Classes hosts tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

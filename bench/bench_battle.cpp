@@ -113,11 +113,14 @@ public:
     // Adds enemies and enemy bullets until there are `enemies` live enemies and `bullets` live
     // bullets, the plane's own included (it fires its rampage pattern as in play, so the hits
     // per frame are those its fire rate allows).
-    void topUp(int enemies, int bullets) {
+    // Returns how many bullets it added.
+    int topUp(int enemies, int bullets) {
         int liveEnemies = countLive(lists().enemyItems());
         while (liveEnemies++ < enemies) addEnemy();
         int live = countLive(lists().playBullets()) + countLive(lists().enemyBullets());
+        const int added = std::max(0, bullets - live);
         while (live++ < bullets) addEnemyBullet();
+        return added;
     }
     static int playerBullets() { return countLive(lists().playBullets()); }
 
@@ -185,12 +188,16 @@ void BM_BattleStep(benchmark::State& state) {
         field.topUp(enemies, bullets);
         director->step();
     }
+    double refilled = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        field.topUp(enemies, bullets);
+        refilled += field.topUp(enemies, bullets);
         state.ResumeTiming();
         director->step();
     }
+    // Bullets spent per step (and made again before the next): the removal pass's load.
+    state.counters["spent_per_step"] =
+        benchmark::Counter(refilled, benchmark::Counter::kAvgIterations);
     state.counters["children"] = static_cast<double>(field.layer()->getChildrenCount());
     state.counters["plane_bullets"] = field.playerBullets();
 
@@ -295,7 +302,7 @@ void BM_StageHeadless(benchmark::State& state) {
 
 BENCHMARK(BM_BattleStep)
     ->ArgNames({"enemies", "bullets"})
-    ->ArgsProduct({{10, 100}, {100, 1000, 5000}})
+    ->ArgsProduct({{10, 100}, {100, 1000, 5000, 10000, 15000, 20000}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StageLoad)->ArgName("stage")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime();

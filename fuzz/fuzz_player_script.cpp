@@ -1,4 +1,5 @@
-// The plane parameter script "scripts/player.lua", read for each plane type.
+// The plane parameter script "scripts/player.lua", read for each plane type, under a small
+// instruction limit so that a script that never ends is stopped quickly.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::init();
     const std::string code(reinterpret_cast<const char*>(data), size);
     PlayerParams params;
-    PlayerParamsReader::read(code, static_cast<int>(size % 4), &params);
+    PlayerParamsReader::read(code, static_cast<int>(size % 4), &params, 200000);
     fuzz::endInput();
     return 0;
 }

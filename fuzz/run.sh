@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of BUILD for SECONDS each, on a corpus seeded from the real content.
 # A crash, a leak, a sanitizer report or a hang (TIMEOUT seconds on one input) stops that
-# target and leaves the input in BUILD/fuzz-artifacts/; the script then exits 1.
+# target and leaves the input in BUILD/fuzz-artifacts/; the script then exits 1. The two
+# script targets have a time limit of their own (SCRIPT_TIMEOUT): every Lua run stops within
+# a second, and an input makes at most four runs, so an input that takes longer is a hang.
 # Usage: fuzz/run.sh BUILD SECONDS [TARGET...]
 set -uo pipefail
 build=$1
@@ -29,8 +31,8 @@ seed attributes "$res"/scripts/attribute_conf.d "$src"/fuzz/seeds/attributes*.d
 seed enemy "$res"/scripts/enemy.d
 seed wave $(for f in "$res"/scripts/trigger*.d; do echo "$f"; done)
 seed bullets "$res"/scripts/enemy_bs.d "$res"/scripts/player_bs_*.d
-seed stage_script "$res"/scripts/pass*.lua
-seed player_script "$res"/scripts/player.lua
+seed stage_script "$res"/scripts/pass*.lua "$src"/fuzz/seeds/script_*.lua
+seed player_script "$res"/scripts/player.lua "$src"/fuzz/seeds/script_*.lua
 seed sprite_sheet $(find "$res" -name '*.plist' -not -path '*/particle/*' | sort)
 seed armature $(find "$res" -name '*.ExportJson' | sort)
 seed particles "$res"/particle/*.plist
@@ -44,9 +46,11 @@ failed=()
 for t in "${targets[@]}"; do
   bin=$build/fuzz_$t
   if [ ! -x "$bin" ]; then echo "fuzz: $bin is not built"; failed+=("$t"); continue; fi
-  echo "=== fuzz_$t for ${seconds}s"
+  timeout=${TIMEOUT:-10}
+  case $t in stage_script | player_script) timeout=${SCRIPT_TIMEOUT:-5} ;; esac
+  echo "=== fuzz_$t for ${seconds}s (at most ${timeout}s an input)"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$bin" -max_total_time="$seconds" -timeout="${TIMEOUT:-10}" -rss_limit_mb=2048 \
+    "$bin" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
     -max_len=65536 -print_final_stats=1 \
     -artifact_prefix="$build/fuzz-artifacts/$t-" "$build/fuzz-corpus/$t" \
     > "$build/fuzz-$t.log" 2>&1

@@ -7,7 +7,8 @@ PACKAGES=(
   cmake g++ make pkg-config clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libtinyxml-dev liblua5.1-0-dev nlohmann-json3-dev
-  librsvg2-dev libcairo2-dev libjpeg62-turbo-dev fonts-wqy-microhei libvorbis-dev libmp3lame-dev
+  librsvg2-dev libcairo2-dev libjpeg62-turbo-dev fonts-wqy-microhei fonts-play libvorbis-dev
+  libmp3lame-dev gettext
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils
   lua5.1 libxml2-utils pngcheck vorbis-tools sox libsox-fmt-mp3 valgrind

@@ -35,6 +35,8 @@ void GameApplication::applicationDidEnterBackground() {
     Config::sharedConfig()->pauseBackgroundMusic();
     Config::sharedConfig()->pauseAllEffects();
     director->pause();
+    // The game may not come back: every change is on disk before the host goes on.
+    s2d::Settings::instance().sync();
 }
 
 void GameApplication::applicationWillEnterForeground() {

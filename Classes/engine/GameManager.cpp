@@ -1,12 +1,13 @@
 #include "engine/GameManager.h"
 
+#include "game/constants/Language.h"
 #include "game/gameplay/GameScene.h"
+#include "game/gameplay/Loading.h"
 #include "game/screens/ChooseScene.h"
 #include "game/screens/GameOverScene.h"
 #include "game/screens/MainMenuScene.h"
 #include "game/screens/PassScene.h"
 #include "game/screens/WeaponBoxScene.h"
-#include "game/gameplay/Loading.h"
 #include "game/welcome/UILoading.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/nodes/TransitionFade.h"
@@ -49,6 +50,8 @@ s2d::Scene* GameManager::createScene(int id) {
 }
 
 void GameManager::runSceneWithID(int id) {
+    // A language chosen on the last screen shows from this one on.
+    Language::instance().applyChosen();
     oldScene = currentScene;
     currentScene = id;
     s2d::Scene* scene = createScene(id);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/constants/GameOptions.h"
+#include "game/constants/Language.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/runtime/Director.h"
 
@@ -53,8 +54,10 @@ host::HostValue callHost(const char* cls, const char* name, const char* signatur
 }  // namespace
 
 void showExitLayer(const char* title, const char* message) {
-    callHost(host::kHelperClass, host::kMethodShowExitLayer, host::kSigShowExitLayer,
-             {std::string(title ? title : ""), std::string(message ? message : "")});
+    // The host shows the texts as they come: in the game's language.
+    const std::string t = title && *title ? tr(title) : std::string();
+    const std::string m = message && *message ? tr(message) : std::string();
+    callHost(host::kHelperClass, host::kMethodShowExitLayer, host::kSigShowExitLayer, {t, m});
 }
 
 void vibrate(int64_t milliseconds) {
@@ -103,4 +106,9 @@ void nativeGameOver(host::HostEnv*, host::HostClass*, int a, int b) {
 
 void nativeFullScreenChanged(host::HostEnv*, host::HostClass*, bool on) {
     options::rememberFullScreen(on);
+}
+
+void nativeSetSystemLanguage(host::HostEnv*, host::HostClass*, const std::string& tag) {
+    s2d::log("system language: %s", tag.c_str());
+    Language::instance().setSystemLanguage(tag);
 }

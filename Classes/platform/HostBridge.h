@@ -68,8 +68,8 @@ struct HostClass {};
 }  // namespace host
 
 // --- game to host ---
-// Asks the host for its yes/no quit question; the answer comes later through exitApp or
-// cancelExit. Nothing happens without a host.
+// Asks the host for its yes/no quit question (the Chinese texts go in the game's language);
+// the answer comes later through exitApp or cancelExit. Nothing happens without a host.
 void showExitLayer(const char* title, const char* message);
 // Vibrates for `milliseconds` (nothing without a host).
 void vibrate(int64_t milliseconds);
@@ -90,3 +90,7 @@ void nativeCancelExit(host::HostEnv* env, host::HostClass* cls);
 void nativeGameOver(host::HostEnv* env, host::HostClass* cls, int a, int b);
 // The player switched full screen with the host's own key: the game stores the choice.
 void nativeFullScreenChanged(host::HostEnv* env, host::HostClass* cls, bool on);
+// The system's language tag ("en-US", "zh_CN.UTF-8"; the desktop's locale, the browser's
+// language), passed before the game starts: the game speaks it unless the player chose
+// another language (see game/constants/Language.h).
+void nativeSetSystemLanguage(host::HostEnv* env, host::HostClass* cls, const std::string& tag);

@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "Classes/game/constants/Language.h"
 #include "Classes/platform/HostBridge.h"
 #include "scene2d/core/Log.h"
 
@@ -83,9 +84,10 @@ bool DesktopBridge::takeModalReturned() {
 }
 
 bool DesktopBridge::askWithMessageBox(const std::string& title, const std::string& message) {
+    const std::string cancel = tr("取消"), ok = tr("确定");
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "取消"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "确定"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, cancel.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, ok.c_str()},
     };
     const std::string shownTitle = title.empty() ? std::string("Velkarion") : title;
     SDL_MessageBoxData data{};

@@ -8,6 +8,7 @@
 #include "hosts/CommandLine.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/HostRun.h"
+#include "scene2d/services/Settings.h"
 
 #include "Classes/engine/GameApplication.h"
 
@@ -34,7 +35,11 @@ int runDesktopApp(const DesktopOptions& options,
     }
     HostRun run(options);
     if (!run.start(makeApp)) return 1;
-    if (!options.screenshot.empty()) return run.takeScreenshot();
+    if (!options.screenshot.empty()) {
+        const int status = run.takeScreenshot();
+        s2d::Settings::instance().close();
+        return status;
+    }
     for (;;) {
         const FrameOutcome outcome = run.frame();
         if (outcome == FrameOutcome::Ended) break;
@@ -48,6 +53,8 @@ int runDesktopApp(const DesktopOptions& options,
         }
     }
     run.finish();
+    // Quitting: everything is on disk, and the lock goes, before the process ends.
+    s2d::Settings::instance().close();
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "hosts/desktop/DesktopOptions.h"
 
+#include <algorithm>
+
 namespace {
 
 // Window sides, in window coordinates.
@@ -64,6 +66,19 @@ std::vector<cli::Option> DesktopOptions::table() {
          path("--record", record)},
         {"--status", "FILE", "keep the running state in FILE as one JSON line (for tests)",
          path("--status", status)},
+        {"--language", "zh|en",
+         "the language to play in, kept for the next starts (default: the system's)",
+         [this](const std::string& v, std::string& e) {
+             const bool code =
+                 v.size() >= 2 && v.size() <= 3 &&
+                 std::all_of(v.begin(), v.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+             if (!code) {
+                 e = "--language takes a language code such as zh or en, not '" + v + "'";
+                 return false;
+             }
+             language = v;
+             return true;
+         }},
         {"--verbose", nullptr, "write the diagnostic traces too (or VELKARION_LOG=debug)",
          flag(verbose)},
         {"--version", nullptr, "print the version and quit", flag(version)},

@@ -19,6 +19,8 @@ struct DesktopOptions {
     // non-empty: the running state for tests, one JSON line rewritten as steps pass:
     // {"steps":N,"scene":ID,"background":B,"tags":[every node tag in the scene, sorted]}
     std::string status;
+    // Non-empty: the language the player chooses (stored, as the options dialog does).
+    std::string language;
     bool verbose = false;  // --verbose: the diagnostic traces on standard error too
     bool help = false;     // --help: print the usage and exit
     bool version = false;  // --version: print the version and exit

@@ -17,6 +17,7 @@
 #include "hosts/ContentFolder.h"
 #include "hosts/desktop/DesktopBridge.h"
 #include "hosts/desktop/InputRecorder.h"
+#include "hosts/desktop/SystemLanguage.h"
 #include "hosts/desktop/WindowMemory.h"
 #include "hosts/headless/Driver.h"
 #include "scene2d/assets/FileUtils.h"
@@ -36,6 +37,7 @@
 #include "scene2d/services/Settings.h"
 
 #include "Classes/engine/GameManager.h"
+#include "Classes/game/constants/Language.h"
 #include "Classes/platform/HostBridge.h"
 
 namespace {
@@ -148,6 +150,14 @@ bool HostRun::bringUp() {
         startFailure(content.error());
         return false;
     }
+    // One running copy per settings file: a second one says so and ends.
+    const std::string settings =
+        options_.settings.empty() ? s2d::Settings::defaultPath() : options_.settings;
+    if (s2d::Settings::instance().open(settings) == s2d::Settings::OpenResult::InUse) {
+        startFailure("the game is already running (its settings file " + settings +
+                     " is in use); this copy ends");
+        return false;
+    }
     // The window manager matches the window to the menu entry (and its icon) by this name,
     // the desktop file's; the environment may still say otherwise.
     setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
@@ -168,7 +178,16 @@ bool HostRun::bringUp() {
         s2d::log("no game controllers: %s", SDL_GetError());
 
     s2d::FileUtils::instance().setSearchPaths({content.path});
-    if (!options_.settings.empty()) s2d::Settings::instance().open(options_.settings);
+    // The game speaks the system's language unless the player chose one (--language too).
+    nativeSetSystemLanguage(nullptr, nullptr, systemLanguage());
+    if (!options_.language.empty() && !Language::instance().choose(options_.language)) {
+        std::string have;
+        for (const std::string& code : Language::instance().available())
+            have += (have.empty() ? "" : " ") + code;
+        startFailure("--language " + options_.language + ": the content has no such language (" +
+                     have + ")");
+        return false;
+    }
     seed_ =
         options_.hasSeed
             ? options_.seed

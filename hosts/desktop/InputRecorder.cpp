@@ -3,6 +3,8 @@
 #include <cinttypes>
 #include <cstdlib>
 
+#include "Classes/game/constants/Language.h"
+#include "hosts/headless/SettingValue.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/services/Settings.h"
 
@@ -66,8 +68,13 @@ void InputRecorder::begin(uint64_t seed, bool soundOn) {
     std::snprintf(text, sizeof text, "seed %" PRIu64, seed);
     line(text);
     line(soundOn ? "host music 1" : "host music 0");
+    const std::string& system = Language::instance().systemLanguage();
+    if (isWord(system)) line("host language " + system);
     for (const auto& [key, value] : s2d::Settings::instance().values()) {
-        if (isWord(key) && (value == "true" || value == "false" || isInteger(value)))
+        if (key == Language::kSettingsKey && isWord(value))
+            line("language " + value);
+        else if (headless::isScriptKey(key) &&
+                 (value == "true" || value == "false" || isInteger(value)))
             line("set " + key + " " + value);
         else
             line("# not replayable, left out: the setting " + key);

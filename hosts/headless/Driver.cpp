@@ -10,6 +10,7 @@
 
 #include "Classes/engine/GameManager.h"
 #include "Classes/game/constants/Config.h"
+#include "Classes/game/constants/Language.h"
 #include "Classes/game/gameplay/GamePlayerLayer.h"
 #include "Classes/platform/HostBridge.h"
 #include "hosts/headless/ParseInt.h"
@@ -124,13 +125,14 @@ const std::vector<Driver::Command>& Driver::commands() {
         {"seconds", "seconds S", &Driver::cmdSeconds},
         {"touch", "touch down|move|up|cancel X Y [FINGER(0-9)]", &Driver::cmdTouch},
         {"key", "key back|menu", &Driver::cmdKey},
-        {"host", "host [quit yes|no|none | music 0|1|none]", &Driver::cmdHost},
+        {"host", "host [quit yes|no|none | music 0|1|none | language TAG]", &Driver::cmdHost},
         {"background", "background", &Driver::cmdBackground},
         {"foreground", "foreground", &Driver::cmdForeground},
         {"dump", "dump [TAG/TAG/...]", &Driver::cmdDump},
         {"scene", "scene", &Driver::cmdScene},
         {"get", "get KEY", &Driver::cmdGet},
         {"set", "set KEY true|false|INTEGER", &Driver::cmdSet},
+        {"language", "language [CODE]", &Driver::cmdLanguage},
         {"hash", "hash [EXPECTED]", &Driver::cmdHash},
         {"seed", "seed N", &Driver::cmdSeed},
         {"battle", "battle STAGE(1-8) PLANE(0-3) MODE(0 stage|1 boss)", &Driver::cmdBattle},
@@ -342,7 +344,8 @@ void Driver::cmdHost(const std::vector<std::string>& args) {
                       {"music", host_.musicOffered ? Json(host_.musicValue) : Json("none")},
                       {"vibrations", host_.vibrations},
                       {"last_vibration", host_.lastVibrationMs},
-                      {"full_screen", host_.fullScreen}};
+                      {"full_screen", host_.fullScreen},
+                      {"language", Language::instance().systemLanguage()}};
         return answer(Json{{"host", state}});
     }
     if (args.size() == 2 && args[0] == "quit" &&
@@ -359,7 +362,22 @@ void Driver::cmdHost(const std::vector<std::string>& args) {
         registerMusic();
         return;
     }
+    if (args.size() == 2 && args[0] == "language") {
+        nativeSetSystemLanguage(nullptr, nullptr, args[1]);
+        return;
+    }
     badCommand(std::string("usage: ") + current_->usage);
+}
+
+void Driver::cmdLanguage(const std::vector<std::string>& args) {
+    Language& language = Language::instance();
+    if (args.empty()) {
+        return answer(Json{{"language", language.active()},
+                           {"chosen", language.chosen()},
+                           {"available", language.available()}});
+    }
+    if (args.size() != 1) return badCommand(std::string("usage: ") + current_->usage);
+    if (!language.choose(args[0])) badCommand("the content has no language " + args[0]);
 }
 
 void Driver::cmdBackground(const std::vector<std::string>& args) {
@@ -434,16 +452,26 @@ void Driver::cmdGet(const std::vector<std::string>& args) {
 
 void Driver::cmdSet(const std::vector<std::string>& args) {
     if (args.size() != 2) return badCommand(std::string("usage: ") + current_->usage);
+    const std::string& key = args[0];
+    if (!isScriptKey(key))
+        return badCommand("set: a key is 1 to " + std::to_string(kMaxScriptKeyLength) +
+                          " letters, digits, '_', '-' or '.'");
     s2d::Settings& settings = s2d::Settings::instance();
+    const SettingKey* known = findSettingKey(key);
+    const bool isBool = args[1] == "true" || args[1] == "false";
     int number = 0;
-    if (args[1] == "true" || args[1] == "false")
-        settings.setBool(args[0], args[1] == "true");
-    else if (parseInt(args[1], number))
-        settings.setInt(args[0], number);
-    else
+    if (!isBool && !parseInt(args[1], number))
         return badCommand(std::string("usage: ") + current_->usage);
-    // The game flushes every change it makes; a script's change is kept the same way.
-    if (!settings.flush()) error("the settings file could not be written: " + settings.path());
+    // The game reads its own keys as one type: a value of the other would read as the default.
+    if (known && (known->type == SettingType::Bool) != isBool)
+        return badCommand("set: " + key + " holds " +
+                          (known->type == SettingType::Bool ? "true or false" : "an integer"));
+    if (isBool)
+        settings.setBool(key, args[1] == "true");
+    else
+        settings.setInt(key, number);
+    // A script's change is on disk before the next command.
+    if (!settings.sync()) error("the settings file could not be written: " + settings.path());
 }
 
 void Driver::cmdHash(const std::vector<std::string>& args) {
@@ -510,7 +538,7 @@ void Driver::cmdBattle(const std::vector<std::string>& args) {
     s2d::Settings& settings = s2d::Settings::instance();
     settings.setInt("playerid", plane);
     settings.setInt("passid", stage);
-    if (!settings.flush()) error("the settings file could not be written: " + settings.path());
+    if (!settings.sync()) error("the settings file could not be written: " + settings.path());
     GameManager::sharedGameManager()->runSceneWithID(SCENE_LOADING);
     config->updatePassDiaCount(config->getDiamondCount());
 }

@@ -114,6 +114,7 @@ private:
     void cmdScene(const std::vector<std::string>& args);
     void cmdGet(const std::vector<std::string>& args);
     void cmdSet(const std::vector<std::string>& args);
+    void cmdLanguage(const std::vector<std::string>& args);
     void cmdHash(const std::vector<std::string>& args);
     void cmdSeed(const std::vector<std::string>& args);
     void cmdBattle(const std::vector<std::string>& args);

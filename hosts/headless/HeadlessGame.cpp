@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Classes/engine/GameApplication.h"
+#include "Classes/game/constants/Language.h"
 #include "hosts/CommandLine.h"
 #include "hosts/ContentFolder.h"
 #include "scene2d/assets/FileUtils.h"
@@ -73,6 +74,10 @@ std::vector<cli::Option> headlessOptionTable(HeadlessOptions& out) {
              out.decodeSound = v == "sdl";
              return true;
          }},
+        {"--language", "CODE",
+         "the language the player chooses (zh, en), stored as the game's language setting; "
+         "without it the stored choice, else Chinese (no system language here)",
+         path("--language", out.language)},
         {"--realtime", nullptr, "one step per 1/60 s of wall time, as on a device (captures)",
          flag(out.realTime)},
         {"--verbose", nullptr, "write the diagnostic traces too (or VELKARION_LOG=debug)",
@@ -96,14 +101,28 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options)
     : resources_(options.resources.empty() ? defaultResourcesDir() : options.resources) {
     s2d::installBackend(makeBackend(options.decodeSound));
     s2d::FileUtils::instance().setSearchPaths({resources_});
-    if (!options.settings.empty()) s2d::Settings::instance().open(options.settings);
+    s2d::Settings& settings = s2d::Settings::instance();
+    settingsInUse_ =
+        settings.open(options.settings.empty() ? s2d::Settings::defaultPath() : options.settings) ==
+        s2d::Settings::OpenResult::InUse;
+    if (settingsInUse_) return;
     s2d::setRandomSeed(options.seed);
     s2d::Director::getInstance()->setFrameSize(s2d::Size(480, 800));
+    // No system language here: the game speaks Chinese unless a language is chosen.
+    Language::instance().reset();
+    if (!options.language.empty() && !Language::instance().choose(options.language)) {
+        languageError_ = "--language " + options.language + ": the content has no such language (";
+        for (const std::string& code : Language::instance().available())
+            languageError_ += (languageError_.back() == '(' ? "" : " ") + code;
+        languageError_ += ")";
+        return;
+    }
     app_ = std::make_unique<GameApplication>();
     launched_ = app_->applicationDidFinishLaunching();
 }
 
 HeadlessGame::~HeadlessGame() {
+    s2d::Settings::instance().sync();
     s2d::Director::getInstance()->reset();
     app_.reset();
 }

@@ -24,6 +24,8 @@ struct HeadlessOptions {
     bool decodeSound = false;
     // True: one logic step per 1/60 s of wall time (--realtime), for sound captures.
     bool realTime = false;
+    // Non-empty: the language the player chooses (stored as if chosen in the game).
+    std::string language;
     bool verbose = false;  // --verbose: the diagnostic traces on standard error too
     bool help = false;
     bool version = false;
@@ -43,20 +45,28 @@ std::string defaultResourcesDir();
 class HeadlessGame {
 public:
     // Sets everything up and launches the game (its first scene is requested, not stepped).
+    // Nothing is launched when another running copy holds the settings file.
     explicit HeadlessGame(const HeadlessOptions& options);
-    // Drops the running scene and the director's state, then the application object.
+    // Writes the settings through, drops the running scene and the director's state, then the
+    // application object.
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     // What applicationDidFinishLaunching() answered.
     bool launched() const { return launched_; }
+    // The settings file is held by another running copy of the game (nothing was launched).
+    bool settingsInUse() const { return settingsInUse_; }
+    // Why the game was not launched when --language named no language of the content.
+    const std::string& languageError() const { return languageError_; }
     const std::string& resourcesDir() const { return resources_; }
 
 private:
     std::unique_ptr<GameApplication> app_;
     std::string resources_;
     bool launched_ = false;
+    bool settingsInUse_ = false;
+    std::string languageError_;
 };
 
 }  // namespace headless

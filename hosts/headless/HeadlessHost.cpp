@@ -10,6 +10,7 @@
 #include "hosts/ContentFolder.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/HeadlessGame.h"
+#include "scene2d/services/Settings.h"
 
 namespace {
 
@@ -35,9 +36,13 @@ they fail. Log lines go to standard error.
                            a question is answered at the next step
   host music 0|1|none      the host's sound preference; none: the host has no such method
                            (the default)
+  host language TAG        the system's language ("en_US.UTF-8", "zh-CN", ...; none at
+                           first): the game speaks it unless the player chose one, from the
+                           next screen on
   host                     {"host":{"quit":..,"questions":..,"answered":..,"music":..,
-                           "vibrations":..,"last_vibration":..,"full_screen":..}}  what
-                           the host has seen (full_screen: the last request, 1, 0 or -1)
+                           "vibrations":..,"last_vibration":..,"full_screen":..,
+                           "language":..}}  what the host has seen (full_screen: the last
+                           request, 1, 0 or -1; language: the system's language)
   background | foreground  the application going to the background and coming back
   dump [TAG/TAG/...]       {"dump":{node}}: the running scene's tree, or the subtree at that
                            path of child tags; a node is {"class","tag","z","x","y",
@@ -48,7 +53,13 @@ they fail. Log lines go to standard error.
   get KEY                  {"key":KEY,"value":V}  a bool or an integer; the game's default
                            when the file does not hold the key yet; null for a key the game
                            does not use and the file does not hold
-  set KEY true|false|INT   writes the value (and the file); answers nothing
+  set KEY true|false|INT   writes the value, and the file before the next command; KEY is
+                           1-64 letters, digits, '_', '-' or '.', and a key of the game's
+                           takes only its own type; answers nothing
+  language [CODE]          chooses the language CODE as the options dialog does (from the
+                           next screen on); without CODE {"language":..,"chosen":..,
+                           "available":[..]}: the language shown, the one the next screen
+                           shows, and those the content has
   hash                     {"hash":"16 hex digits"}  FNV-1a 64 of every node of the running
                            scene in tree order (class, tag, position to 1/1000, visibility)
                            and of every settings key and value
@@ -121,9 +132,23 @@ int runHeadless(int argc, char** argv) {
         std::fflush(stdout);
     });
     headless::HeadlessGame game(options);
+    if (game.settingsInUse()) {
+        std::fprintf(stderr,
+                     "velkarion: the settings file %s is in use by another running copy of the "
+                     "game; give this one its own with --settings FILE\n",
+                     s2d::Settings::instance().path().c_str());
+        return 1;
+    }
+    if (!game.languageError().empty()) {
+        std::fprintf(stderr, "velkarion: %s\n", game.languageError().c_str());
+        return 2;
+    }
     if (!game.launched()) {
         std::fputs("velkarion: the game did not start\n", stderr);
         return 1;
     }
-    return driver.run(*in);
+    const int status = driver.run(*in);
+    // Quitting: everything is on disk, and the lock goes, before the process ends.
+    s2d::Settings::instance().close();
+    return status;
 }

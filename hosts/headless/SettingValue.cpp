@@ -46,6 +46,16 @@ Json fromStoredText(const std::string& text) {
 
 }  // namespace
 
+bool isScriptKey(const std::string& key) {
+    if (key.empty() || key.size() > kMaxScriptKeyLength) return false;
+    for (char c : key) {
+        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+        if (!word) return false;
+    }
+    return true;
+}
+
 const SettingKey* findSettingKey(const std::string& key) {
     static const std::map<std::string, SettingKey> keys = buildRegister();
     auto it = keys.find(key);

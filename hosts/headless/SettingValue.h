@@ -18,6 +18,11 @@ struct SettingKey {
     int defaultValue;  // 0 / 1 for bools
 };
 
+// Keys a script may write: 1 to 64 ASCII letters, digits, '_', '-' or '.'. The game's own keys
+// are such words; anything else (a 10 MB key, bytes that are no UTF-8, markup) is refused.
+constexpr std::size_t kMaxScriptKeyLength = 64;
+bool isScriptKey(const std::string& key);
+
 // The game's register entry for `key` ("open_pass_3", "Drop_Property_1_4", ...); null when the
 // game does not use the key.
 const SettingKey* findSettingKey(const std::string& key);

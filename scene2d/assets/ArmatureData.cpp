@@ -257,6 +257,17 @@ void ArmatureDataManager::removeAll() {
     for (const auto& n : names) removeArmatureFileInfo(n);
 }
 
+void ArmatureDataManager::removeFilesIf(
+    const std::function<bool(const std::string& name)>& matches) {
+    std::vector<std::string> gone;
+    for (const auto& kv : files_) {
+        bool match = matches(kv.first);
+        for (const std::string& sheet : kv.second->sheets) match = match || matches(sheet);
+        if (match) gone.push_back(kv.first);
+    }
+    for (const auto& n : gone) removeArmatureFileInfo(n);
+}
+
 bool ArmatureDataManager::isFileLoaded(const std::string& exportJson) const {
     return files_.count(exportJson) != 0;
 }

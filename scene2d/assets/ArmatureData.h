@@ -81,6 +81,8 @@ public:
     // Forgets the armatures and animations a file added (its sprite frames too).
     void removeArmatureFileInfo(const std::string& exportJson);
     void removeAll();
+    // Forgets every file whose name, or one of whose sheets' names, `matches`.
+    void removeFilesIf(const std::function<bool(const std::string& name)>& matches);
     bool isFileLoaded(const std::string& exportJson) const;
 
     // Transient pointers: valid until the file is removed.

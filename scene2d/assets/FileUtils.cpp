@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace s2d {
 
@@ -29,6 +32,52 @@ std::vector<std::string> FileUtils::searchPaths() const {
     return roots_;
 }
 
+void FileUtils::setVariant(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    variant_ = isSafeName(folder) ? folder : std::string();
+}
+
+std::string FileUtils::variant() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return variant_;
+}
+
+namespace {
+
+std::string joinPath(const std::string& root, const std::string& name) {
+    if (root.empty()) return name;
+    return root.back() == '/' ? root + name : root + "/" + name;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+bool FileUtils::hasVariantFile(const std::string& name, const std::string& folder) const {
+    if (folder.empty() || !isSafeName(name) || !isSafeName(folder)) return false;
+    for (const std::string& root : searchPaths())
+        if (isRegularFile(joinPath(joinPath(root, folder), name))) return true;
+    return false;
+}
+
+std::vector<std::string> FileUtils::listFiles(const std::string& name) const {
+    std::vector<std::string> out;
+    if (!isSafeName(name)) return out;
+    for (const std::string& root : searchPaths()) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(joinPath(root, name), ec), end;
+             !ec && it != end; it.increment(ec)) {
+            if (it->is_regular_file(ec)) out.push_back(it->path().filename().string());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 bool FileUtils::isSafeName(const std::string& name) {
     if (name.empty() || name[0] == '/') return false;
     // Backslashes and NULs have no business in a data file's name; refusing them keeps a
@@ -46,13 +95,22 @@ bool FileUtils::isSafeName(const std::string& name) {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (!isSafeName(name)) return std::string();
-    std::vector<std::string> roots = searchPaths();
+    std::vector<std::string> roots;
+    std::string variant;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        roots = roots_;
+        variant = variant_;
+    }
+    if (!variant.empty()) {
+        for (const std::string& root : roots) {
+            std::string full = joinPath(joinPath(root, variant), name);
+            if (isRegularFile(full)) return full;
+        }
+    }
     for (const std::string& root : roots) {
-        std::string full = root.empty()         ? name
-                           : root.back() == '/' ? root + name
-                                                : root + "/" + name;
-        struct stat st;
-        if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return full;
+        std::string full = joinPath(root, name);
+        if (isRegularFile(full)) return full;
     }
     return std::string();
 }

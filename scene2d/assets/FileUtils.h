@@ -18,6 +18,16 @@ public:
     void addSearchPath(const std::string& root, bool front = false);
     // A copy: the roots may change on the main thread while a worker resolves a name.
     std::vector<std::string> searchPaths() const;
+    // A folder inside the roots searched before them ("lang/en": the English pictures, named
+    // as the Chinese ones); empty for none. Every root's variant folder comes before every
+    // root itself. Main thread (workers see the old or the new folder, never a mix).
+    void setVariant(const std::string& folder);
+    std::string variant() const;
+    // True when some root holds `folder`/`name` as a regular file.
+    bool hasVariantFile(const std::string& name, const std::string& folder) const;
+    // The names of the regular files directly inside the folder `name` of every root (the
+    // variant folder not included), sorted, each once; empty when refused or absent.
+    std::vector<std::string> listFiles(const std::string& name) const;
 
     // True when `name` is a relative path that stays inside a root.
     static bool isSafeName(const std::string& name);
@@ -29,8 +39,9 @@ public:
     bool getStringFromFile(const std::string& name, std::string& out) const;
 
 private:
-    mutable std::mutex mutex_;  // guards roots_
+    mutable std::mutex mutex_;  // guards roots_ and variant_
     std::vector<std::string> roots_;
+    std::string variant_;
 };
 
 }  // namespace s2d

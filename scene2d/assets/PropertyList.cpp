@@ -65,7 +65,7 @@ struct PlistBuilder {
 bool PlistValue::parse(const std::string& xml, PlistValue& out, std::string* error) {
     out = PlistValue();
     TiXmlDocument doc;
-    doc.Parse(wellFormedUtf8(xml).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(readableXml(xml).c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (doc.Error()) {
         if (error) *error = doc.ErrorDesc();
         return false;

@@ -1,9 +1,11 @@
 #include "scene2d/assets/TextureCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -26,6 +28,8 @@ struct Job {
     ImageData image;
 };
 
+std::atomic<std::size_t> g_decodes{0};
+
 void runJob(Job& job) {
     if (!job.codec) {
         job.result = JobResult::NoCodec;
@@ -37,6 +41,7 @@ void runJob(Job& job) {
         return;
     }
     ImageData image;
+    ++g_decodes;
     if (!job.codec->decode(bytes, image)) {
         job.result = JobResult::Undecodable;
         return;
@@ -96,6 +101,8 @@ struct TextureCache::Async {
     };
     std::deque<Request> requests;
     std::map<std::string, std::shared_ptr<Job>> inFlight;
+    // Jobs whose file may have moved since they were queued: their pictures are not cached.
+    std::set<std::shared_ptr<Job>> stale;
 
     ~Async() {
         {
@@ -126,6 +133,18 @@ struct TextureCache::Async {
             lock.lock();
             job->state = JobState::Done;
             done.notify_all();
+        }
+    }
+
+    // Forgets the stale jobs no request waits for any more.
+    void pruneStale() {
+        for (auto it = stale.begin(); it != stale.end();) {
+            bool waited = false;
+            for (const Request& r : requests) waited = waited || r.job == *it;
+            if (waited)
+                ++it;
+            else
+                it = stale.erase(it);
         }
     }
 
@@ -172,7 +191,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     }
     Texture2D* t = Texture2D::newWithImage(job.image, name, fileSource(name));
     if (!t) return nullptr;
-    textures_[name] = t;
+    textures_[name] = Entry{RefPtr<Texture2D>(t), step_};
     t->release();  // the cache holds the only reference
     return t;
 }
@@ -209,6 +228,7 @@ void TextureCache::addImageAsync(const std::string& name, Completion done) {
 }
 
 void TextureCache::processAsyncCompletions() {
+    ++step_;
     Async& a = *async_;
     // Requests made by the completions below wait for the next step.
     std::size_t due = a.requests.size();
@@ -225,8 +245,10 @@ void TextureCache::processAsyncCompletions() {
             a.finish(*req.job);
             if (req.job->result == JobResult::Ok) {
                 texture = Texture2D::newWithImage(req.job->image, req.name, fileSource(req.name));
-                if (texture) {
-                    textures_[req.name] = texture;
+                if (texture && a.stale.count(req.job)) {
+                    texture->autorelease();  // this request's picture only
+                } else if (texture) {
+                    textures_[req.name] = Entry{RefPtr<Texture2D>(texture), step_};
                     texture->release();  // the cache holds the only reference
                 }
             } else {
@@ -235,6 +257,7 @@ void TextureCache::processAsyncCompletions() {
         }
         if (req.completion) req.completion(texture);
     }
+    if (!a.stale.empty()) a.pruneStale();
 }
 
 std::size_t TextureCache::pendingAsyncCount() const {
@@ -243,7 +266,13 @@ std::size_t TextureCache::pendingAsyncCount() const {
 
 Texture2D* TextureCache::textureForKey(const std::string& name) const {
     auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second.get();
+    if (it == textures_.end()) return nullptr;
+    it->second.lastUse = step_;
+    return it->second.texture.get();
+}
+
+std::size_t TextureCache::decodeCount() const {
+    return g_decodes.load();
 }
 
 void TextureCache::removeTextureForKey(const std::string& name) {
@@ -252,6 +281,37 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+}
+
+void TextureCache::removeUnusedTextures(unsigned spareSteps) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        const Entry& e = it->second;
+        const bool held = e.texture->getReferenceCount() > 1;
+        const bool recent = step_ - e.lastUse < spareSteps;
+        if (held || recent)
+            ++it;
+        else
+            it = textures_.erase(it);
+    }
+}
+
+void TextureCache::removeTexturesIf(const std::function<bool(const std::string& name)>& matches) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (matches(it->first))
+            it = textures_.erase(it);
+        else
+            ++it;
+    }
+    Async& a = *async_;
+    for (auto it = a.inFlight.begin(); it != a.inFlight.end();) {
+        if (matches(it->first)) {
+            a.stale.insert(it->second);
+            it = a.inFlight.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    a.pruneStale();
 }
 
 std::size_t TextureCache::reloadAll() {

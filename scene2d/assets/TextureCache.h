@@ -6,6 +6,7 @@
 // start of the logic step after the request (waiting for the decode if needed), so a game
 // driven by a script stays deterministic. A file that cannot be read still completes: its
 // callback receives null.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,6 +30,16 @@ public:
     void removeTextureForKey(const std::string& name);
     // Also lets go of the placeholder texture (a new one is made when next needed).
     void removeAllTextures();
+    // Gives memory back without throwing away what is in play: drops every texture that only
+    // the cache holds, except those asked for (addImage, addImageAsync, textureForKey) within
+    // the last `spareSteps` logic steps. A battle empties the cache at each enemy's death, and
+    // the explosion pictures asked for a moment ago are asked for again at the next.
+    static constexpr unsigned kSpareSteps = 3 * 60;
+    void removeUnusedTextures(unsigned spareSteps = kSpareSteps);
+    // Drops every texture whose name `matches`, and keeps pictures of such names that are
+    // still being decoded out of the cache: their requests get them, later loads read the
+    // file again (the files moved: another language's pictures). Main thread.
+    void removeTexturesIf(const std::function<bool(const std::string& name)>& matches);
     // After the installed renderer lost every texture (a reset graphics device, a lost WebGL
     // context): every live texture is uploaded again, the cached pictures decoded anew from
     // their files, text and generated pictures made again. What draws them keeps its
@@ -39,12 +50,20 @@ public:
     void processAsyncCompletions();
     std::size_t pendingAsyncCount() const;
     std::size_t size() const { return textures_.size(); }
+    // Pictures decoded from their files so far (synchronously or not), for the benchmarks and
+    // the tests of what is decoded again.
+    std::size_t decodeCount() const;
 
 private:
     TextureCache();
     ~TextureCache();
     struct Async;
-    std::map<std::string, RefPtr<Texture2D>> textures_;
+    struct Entry {
+        RefPtr<Texture2D> texture;
+        mutable uint64_t lastUse = 0;  // the step it was last asked for
+    };
+    std::map<std::string, Entry> textures_;
+    uint64_t step_ = 0;  // logic steps seen (processAsyncCompletions)
     std::unique_ptr<Async> async_;
 };
 

@@ -61,7 +61,9 @@ enum class TextAlignH { Left, Center, Right };
 enum class TextAlignV { Top, Center, Bottom };
 
 struct TextStyle {
-    std::string fontName;  // any name; resolved to a CJK-capable font by the font engine
+    // Any name; the font engine resolves every name to its CJK-capable font, or to the
+    // preferred font when one is set and has every character of the text.
+    std::string fontName;
     float fontSize = 20;
     // 0 x 0: one line as wide as the text. A width > 0 wraps; a height > 0 fixes the box.
     Size dimensions;
@@ -76,6 +78,10 @@ public:
     virtual Size measure(const std::string& utf8, const TextStyle& style) = 0;
     // White text with alpha coverage on transparent; false when nothing can be rendered.
     virtual bool render(const std::string& utf8, const TextStyle& style, ImageData& out) = 0;
+    // A font file used instead of the usual one for every text it has all the characters of
+    // (the Latin font of a language written in Latin letters); empty for none. A text with a
+    // character the file lacks keeps the usual font. Engines without fonts ignore it.
+    virtual void setPreferredFont(const std::string& path) { (void)path; }
 };
 
 // Music and effects. Paths are full paths already resolved by the file utilities.

@@ -6,12 +6,12 @@ namespace s2d {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++refCount_; }
-
-void Ref::release() {
-    assertLog(refCount_ > 0, "release() on an object whose count is already 0: a retain is missing");
+void Ref::releaseLast() {
+    assertLog(refCount_ > 0,
+              "release() on an object whose count is already 0: a retain is missing");
     if (refCount_ == 0) return;
-    if (--refCount_ == 0) delete this;
+    refCount_ = 0;
+    delete this;
 }
 
 Ref* Ref::autorelease() {
@@ -24,7 +24,9 @@ AutoreleasePool& AutoreleasePool::instance() {
     return pool;
 }
 
-void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    objects_.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     if (draining_) return;

@@ -19,9 +19,15 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
+    // Inline: the battle retains and releases thousands of nodes per frame.
+    void retain() { ++refCount_; }
     // Drops one reference; deletes the object when the count reaches zero.
-    void release();
+    void release() {
+        if (refCount_ > 1)
+            --refCount_;
+        else
+            releaseLast();
+    }
     // Hands one reference to the current autorelease pool; returns this.
     Ref* autorelease();
     unsigned getReferenceCount() const { return refCount_; }
@@ -30,6 +36,9 @@ protected:
     Ref() = default;
 
 private:
+    // The last reference (delete) or a release too many (reported, ignored).
+    void releaseLast();
+
     unsigned refCount_ = 1;
 };
 
@@ -101,5 +110,7 @@ T* createAutoreleased(Args&&... args) {
 }  // namespace s2d
 
 // Declares `static T* create()` for a class whose set-up is `bool init()`.
-#define S2D_CREATE_FUNC(T) \
-    static T* create() { return ::s2d::createAutoreleased<T>(); }
+#define S2D_CREATE_FUNC(T)                     \
+    static T* create() {                       \
+        return ::s2d::createAutoreleased<T>(); \
+    }

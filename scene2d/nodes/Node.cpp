@@ -50,6 +50,11 @@ void forEachChild(const Node* parent, const std::vector<Node*>& children, F f) {
 Node::Node() = default;
 
 Node::~Node() {
+    if (crowd_) {
+        if (crowd_->gaps > 0) closeGaps();
+        for (Node* c : crowd_->removed) c->release();
+        crowd_->removed.clear();
+    }
     for (Node* c : children_) {
         c->parent_ = nullptr;
         c->release();
@@ -91,6 +96,8 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         assertLog(false, "addChild: a node cannot be its own child");
         return;
     }
+    // Its old place in a list with gaps would be out of order once it arrives anew.
+    if (child->gapIn_) child->gapIn_->closeGaps();
     child->retain();
     child->tag_ = tag;
     child->parent_ = this;
@@ -109,6 +116,7 @@ void Node::insertChild(Node* child, int z) {
                                 [](int zz, const Node* n) { return zz < n->zOrder_; });
     childTags_.insert(childTags_.begin() + (pos - children_.begin()), child->tag_);
     children_.insert(pos, child);
+    if (crowd_ && crowd_->tagsOn) crowd_->addTag(child->tag_, z);
 }
 
 std::size_t Node::indexOfChild(const Node* child) const {
@@ -128,19 +136,82 @@ std::size_t Node::indexOfChild(const Node* child) const {
 }
 
 void Node::eraseChildAt(std::size_t index) {
+    if (crowd_ && crowd_->tagsOn) crowd_->dropTag(childTags_[index]);
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
     childTags_.erase(childTags_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+Node::Crowd& Node::crowd() {
+    if (!crowd_) crowd_ = std::make_unique<Crowd>();
+    return *crowd_;
+}
+
+void Node::Crowd::addTag(int tag, int z) {
+    if (tag == kInvalidTag) return;
+    auto [it, fresh] = tags.try_emplace(tag);
+    if (fresh || z < it->second.lowestZ) it->second.lowestZ = z;
+    ++it->second.count;
+}
+
+void Node::Crowd::dropTag(int tag) {
+    if (tag == kInvalidTag) return;
+    auto it = tags.find(tag);
+    if (it == tags.end()) return;
+    if (--it->second.count == 0) tags.erase(it);
+}
+
+void Node::closeGaps() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        Node* c = children_[i];
+        if (c->parent_ != this) {
+            c->gapIn_ = nullptr;
+            continue;
+        }
+        children_[kept] = c;
+        childTags_[kept] = childTags_[i];
+        ++kept;
+    }
+    children_.resize(kept);
+    childTags_.resize(kept);
+    if (crowd_) crowd_->gaps = 0;
+}
+
+void Node::beginRemovalBatch() {
+    ++crowd().depth;
+}
+
+void Node::endRemovalBatch() {
+    if (!crowd_ || crowd_->depth <= 0) {
+        assertLog(false, "endRemovalBatch without beginRemovalBatch");
+        return;
+    }
+    if (--crowd_->depth > 0) return;
+    RefPtr<Node> keep(this);  // a removed child's destructor may drop this node's last owner
+    if (crowd_->gaps > 0) closeGaps();
+    std::vector<Node*> removed;
+    removed.swap(crowd_->removed);
+    for (Node* c : removed) c->release();
+    removed.clear();
+    if (crowd_->removed.empty()) crowd_->removed.swap(removed);  // keeps the capacity
 }
 
 void Node::setTag(int tag) {
     if (parent_) {
         const std::size_t i = parent_->indexOfChild(this);
-        if (i < parent_->children_.size()) parent_->childTags_[i] = tag;
+        if (i < parent_->children_.size()) {
+            if (Crowd* c = parent_->crowd_.get(); c && c->tagsOn) {
+                c->dropTag(parent_->childTags_[i]);
+                c->addTag(tag, zOrder_);
+            }
+            parent_->childTags_[i] = tag;
+        }
     }
     tag_ = tag;
 }
 
 void Node::sortChildren() {
+    if (crowd_ && crowd_->gaps > 0) closeGaps();
     std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
         return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
     });
@@ -152,7 +223,23 @@ Node* Node::getChildByTag(int tag) const {
         assertLog(false, "getChildByTag with the invalid tag");
         return nullptr;
     }
-    auto it = std::find(childTags_.begin(), childTags_.end(), tag);
+    auto from = childTags_.begin();
+    if (children_.size() >= kTagIndexFrom) {
+        Crowd& c = const_cast<Node*>(this)->crowd();
+        if (!c.tagsOn) {
+            c.tagsOn = true;
+            for (const Node* child : children_)
+                if (child->parent_ == this) c.addTag(child->tag_, child->zOrder_);
+        }
+        auto span = c.tags.find(tag);
+        if (span == c.tags.end()) return nullptr;
+        // The children are in z order: none with the tag lies before its lowest z.
+        const int z = span->second.lowestZ;
+        auto at = std::lower_bound(children_.begin(), children_.end(), z,
+                                   [](const Node* n, int zz) { return n->zOrder_ < zz; });
+        from += at - children_.begin();
+    }
+    auto it = std::find(from, childTags_.end(), tag);
     return it == childTags_.end() ? nullptr
                                   : children_[static_cast<std::size_t>(it - childTags_.begin())];
 }
@@ -172,8 +259,18 @@ void Node::removeChild(Node* child, bool cleanup) {
     // The hooks may have removed it already.
     const std::size_t i = indexOfChild(child);
     if (i >= children_.size() || child->parent_ != this) return;
-    eraseChildAt(i);
     child->parent_ = nullptr;
+    if (crowd_ && crowd_->depth > 0) {
+        // The gap keeps its place (the list stays in order for the searches); the tag of no
+        // node is asked for, so the gap is never found by tag.
+        if (crowd_->tagsOn) crowd_->dropTag(childTags_[i]);
+        childTags_[i] = kInvalidTag;
+        child->gapIn_ = this;
+        ++crowd_->gaps;
+        crowd_->removed.push_back(child);  // the reference this node held
+        return;
+    }
+    eraseChildAt(i);
     child->release();
 }
 
@@ -182,6 +279,8 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    if (crowd_ && crowd_->gaps > 0) closeGaps();
+    if (crowd_) crowd_->tags.clear();
     std::vector<Node*> old;
     old.swap(children_);
     childTags_.clear();
@@ -335,10 +434,13 @@ void Node::scheduleUpdate() {
 }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    scheduler()->scheduleUpdate(this, priority, isEffectivelyPaused(), [this](float dt) {
-        RefPtr<Node> keep(this);  // the update may remove this node from its parent
-        update(dt);
-    });
+    scheduler()->scheduleUpdate(
+        this, priority, isEffectivelyPaused(),
+        [this](float dt) {
+            RefPtr<Node> keep(this);  // the update may remove this node from its parent
+            update(dt);
+        },
+        hotData());
 }
 
 void Node::unscheduleUpdate() {
@@ -409,6 +511,7 @@ std::size_t Node::getNumberOfRunningActions() const {
 
 void Node::visit(RenderContext& ctx, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
     if (!visible_) return;
+    if (crowd_ && crowd_->gaps > 0) closeGaps();
     AffineTransform world = parentToWorld.concat(nodeToParentTransform());
     uint8_t displayed = static_cast<uint8_t>((opacity_ * parentOpacity + 127) / 255);
     uint8_t childOpacity = cascadeOpacity_ ? displayed : 255;

@@ -8,7 +8,9 @@
 // (by a unit removing itself during an update): walks iterate a guarded snapshot.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "scene2d/core/Color.h"
@@ -42,8 +44,11 @@ public:
     virtual void addChild(Node* child, int zOrder);
     virtual void addChild(Node* child, int zOrder, int tag);
     Node* getChildByTag(int tag) const;
-    const std::vector<Node*>& getChildren() const { return children_; }
-    std::size_t getChildrenCount() const { return children_.size(); }
+    const std::vector<Node*>& getChildren() const {
+        if (crowd_ && crowd_->gaps > 0) const_cast<Node*>(this)->closeGaps();
+        return children_;
+    }
+    std::size_t getChildrenCount() const { return children_.size() - (crowd_ ? crowd_->gaps : 0); }
     Node* getParent() const { return parent_; }
     // Cleanup stops the node's actions and scheduled functions (recursively).
     void removeFromParent() { removeFromParentAndCleanup(true); }
@@ -58,6 +63,15 @@ public:
     void setZOrder(int z);
     int getTag() const { return tag_; }
     void setTag(int tag);
+
+    // Between beginRemovalBatch() and endRemovalBatch() (the calls nest) a child removed from
+    // this node leaves a gap in the child list and stays alive until the batch ends, which
+    // closes every gap in one pass and lets the removed children go, in the order they were
+    // removed. A battle removes hundreds of its thousands of children in one frame: closing
+    // each gap at once moved the whole tail of the list every time. Nothing else shows it:
+    // a removed child is not found, counted or listed (getChildren() closes the gaps first).
+    void beginRemovalBatch();
+    void endRemovalBatch();
 
     // --- geometry ---
     virtual void setPosition(const Vec2& p) {
@@ -151,6 +165,11 @@ public:
     // --- scheduling (steps of 1/60 s; intervals are rounded to whole steps) ---
     // Calls update(dt) every step while the node is running and not paused.
     void scheduleUpdate();
+    // What a class's update() and the walks over thousands of nodes read first beyond the
+    // node's first cache line (which holds the node's own fields those walks read): walks
+    // fetch it ahead. The node itself by default; a class with busy fields of its own
+    // returns the first of them.
+    virtual const void* hotData() const { return this; }
     // Lower priorities run first; equal ones in the order they were scheduled.
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
@@ -200,6 +219,9 @@ protected:
     std::size_t indexOfChild(const Node* child) const;
     // Takes the child at `index` out of children_ and childTags_ (nothing else).
     void eraseChildAt(std::size_t index);
+    // Drops the gaps a removal batch left in children_ and childTags_ (the removed children
+    // stay held until the batch ends).
+    void closeGaps();
     void sortChildren();
     // Paused for the scheduler and the action manager: not running, or paused by the game.
     bool isEffectivelyPaused() const { return !running_ || paused_; }
@@ -209,31 +231,68 @@ protected:
     // Called when this node's transform changed (subclasses that cache world data).
     virtual void onTransformChanged() {}
 
+    // What every frame reads of thousands of nodes (the scheduler's walk, the units' steps,
+    // the battle's collision and removal passes) shares the first cache line with the
+    // object's header: a battle of 20 000 bullets does not fit in the caches, and every
+    // further line a walk touches per node is one more wait for memory.
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
-    // The tags of children_, index for index: a battle layer holds thousands of children and
-    // asks for tags every frame, and a scan of packed numbers is many times faster.
-    std::vector<int> childTags_;
     Vec2 position_;
-    Vec2 anchor_;
-    Size contentSize_;
-    float scaleX_ = 1, scaleY_ = 1;
-    float rotation_ = 0;
+    int zOrder_ = 0;
+    int tag_ = kInvalidTag;
+    uint64_t arrival_ = 0;  // order of addChild, for ties in z
     bool visible_ = true;
     bool ignoreAnchor_ = false;
     bool running_ = false;
     bool exiting_ = false;  // inside its own onExit: a hook that removes it does not exit it twice
     bool cascadeOpacity_ = true;
     bool paused_ = false;  // pauseSchedulerAndActions
-    uint8_t opacity_ = 255;
-    Color3B color_;
-    int zOrder_ = 0;
-    int tag_ = kInvalidTag;
-    uint64_t arrival_ = 0;  // order of addChild, for ties in z
     mutable bool transformDirty_ = true;
+    uint8_t opacity_ = 255;
+    int walkDepth_ = 0;  // > 0 while children_ is being walked
+
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    Color3B color_;
+    std::vector<Node*> children_;
+    // The tags of children_, index for index: a battle layer holds thousands of children and
+    // asks for tags every frame, and a scan of packed numbers is many times faster.
+    std::vector<int> childTags_;
     mutable AffineTransform transform_;
     void* userData_ = nullptr;
-    int walkDepth_ = 0;  // > 0 while children_ is being walked
+    // What only a node with many children needs, made on first use and kept:
+    //  - the open removal batches, the gaps they left and the children removed during them
+    //    (one reference each, the one this node held as their parent);
+    //  - from the first tag lookup among kTagIndexFrom children or more, for each tag in use
+    //    the number of children holding it and a z no lower than theirs: a lookup that misses
+    //    costs nothing and one that hits starts among the children of that z.
+    struct Crowd {
+        int depth = 0;
+        std::size_t gaps = 0;  // entries of children_ whose node left during the batch
+        std::vector<Node*> removed;
+        struct TagSpan {
+            std::size_t count = 0;
+            int lowestZ = 0;
+        };
+        bool tagsOn = false;
+        std::unordered_map<int, TagSpan> tags;
+        void addTag(int tag, int z);
+        void dropTag(int tag);
+    };
+    static constexpr std::size_t kTagIndexFrom = 64;
+    Crowd& crowd();
+    std::unique_ptr<Crowd> crowd_;
+    Node* gapIn_ = nullptr;  // the parent whose child list still has a gap for this node
 };
+
+// For a walk over many nodes in order, called at each place before nodes[i] is looked at:
+// fetches the node 16 places on and the hot data (Node::hotData) of the one 8 places on, so
+// that the waits for memory overlap (thousands of nodes do not fit in the caches).
+inline void prefetchAhead(const std::vector<Node*>& nodes, std::size_t i) {
+    constexpr std::size_t kAhead = 8;
+    if (i + 2 * kAhead < nodes.size()) __builtin_prefetch(nodes[i + 2 * kAhead]);
+    if (i + kAhead < nodes.size()) __builtin_prefetch(nodes[i + kAhead]->hotData());
+}
 
 }  // namespace s2d

@@ -45,16 +45,25 @@ Texture2D* softDot() {
 uint64_t g_systems = 0;
 uint64_t g_systemsGeneration = 0;  // the seed generation g_systems counts in
 
-// Parsed particle files by name, each with the text it was parsed from: a battle makes a system
-// for every hit, and parsing the file again each time cost more than the system itself. A file
-// whose text changed is parsed again.
-struct ParsedFile {
-    std::string text;
-    PlistValue dict;
-};
-std::map<std::string, ParsedFile>& parsedFiles() {
-    static std::map<std::string, ParsedFile> files;
+// Parsed particle files, each read once per process: a battle makes a system for every hit,
+// and reading and parsing the file each time cost more than the system itself. Keyed by the
+// name together with where names are looked up (the search roots and the variant folder), so
+// that another folder's file of the same name is read on its own.
+std::map<std::string, PlistValue>& parsedFiles() {
+    static std::map<std::string, PlistValue> files;
     return files;
+}
+
+std::string parsedFileKey(const std::string& name) {
+    const FileUtils& files = FileUtils::instance();
+    std::string key = files.variant();
+    for (const std::string& root : files.searchPaths()) {
+        key += '\n';
+        key += root;
+    }
+    key += '\0';
+    key += name;
+    return key;
 }
 }  // namespace
 
@@ -63,25 +72,23 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 }
 
 bool ParticleSystem::init(const std::string& plistFile) {
-    std::string text;
-    if (!FileUtils::instance().getStringFromFile(plistFile, text)) {
-        logOnce("particle:" + plistFile, "particle file " + plistFile + " cannot be read");
-        return false;
-    }
-    ParsedFile& parsed = parsedFiles()[plistFile];
-    if (parsed.text.empty() || parsed.text != text) {
+    const std::string key = parsedFileKey(plistFile);
+    auto found = parsedFiles().find(key);
+    if (found == parsedFiles().end()) {
+        // A file that cannot be read or parsed is remembered as such (not a dictionary).
         PlistValue dict;
-        std::string error;
-        if (!PlistValue::parse(text, dict, &error) || !dict.isDict()) {
-            parsedFiles().erase(plistFile);
+        std::string text, error;
+        if (!FileUtils::instance().getStringFromFile(plistFile, text)) {
+            logOnce("particle:" + plistFile, "particle file " + plistFile + " cannot be read");
+        } else if (!PlistValue::parse(text, dict, &error) || !dict.isDict()) {
             logOnce("particle:" + plistFile,
                     "particle file " + plistFile + " is malformed: " + error);
-            return false;
+            dict = PlistValue();
         }
-        parsed.text = std::move(text);
-        parsed.dict = std::move(dict);
+        found = parsedFiles().emplace(key, std::move(dict)).first;
     }
-    const PlistValue& dict = parsed.dict;
+    const PlistValue& dict = found->second;
+    if (!dict.isDict()) return false;
     file_ = plistFile;
     const size_t slash = plistFile.find_last_of('/');
     return initWithDictionary(dict,

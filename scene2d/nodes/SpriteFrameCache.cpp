@@ -108,6 +108,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
         if (!texture) return false;
     }
 
+    sheetTextures_[plist] = texturePath;
     const float texW = static_cast<float>(texture->getPixelsWide());
     const float texH = static_cast<float>(texture->getPixelsHigh());
     std::vector<std::string>& names = sheets_[plist];
@@ -157,6 +158,17 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     if (it == sheets_.end()) return;
     for (const std::string& name : it->second) frames_.erase(name);
     sheets_.erase(it);
+    sheetTextures_.erase(plist);
+}
+
+void SpriteFrameCache::removeSheetsIf(const std::function<bool(const std::string& name)>& matches) {
+    std::vector<std::string> gone;
+    for (const auto& sheet : sheets_) {
+        auto t = sheetTextures_.find(sheet.first);
+        if (matches(sheet.first) || (t != sheetTextures_.end() && matches(t->second)))
+            gone.push_back(sheet.first);
+    }
+    for (const std::string& plist : gone) removeSpriteFramesFromFile(plist);
 }
 
 void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture) {
@@ -180,6 +192,7 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     sheets_.clear();
+    sheetTextures_.clear();
 }
 
 }  // namespace s2d

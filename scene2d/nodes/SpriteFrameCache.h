@@ -1,6 +1,7 @@
 #pragma once
 // Sprite frames by name ("plane_0.png"), shared by the whole game. Frames are retained
 // until removed. Main thread only.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     void removeSpriteFrameByName(const std::string& name);
     // Removes the frames a sheet added.
     void removeSpriteFramesFromFile(const std::string& plist);
+    // Removes the frames of every sheet whose name, or whose picture's name, `matches`; the
+    // sheets load anew when next asked for.
+    void removeSheetsIf(const std::function<bool(const std::string& name)>& matches);
     void removeSpriteFramesFromTexture(Texture2D* texture);
     // Removes frames nobody but the cache holds.
     void removeUnusedSpriteFrames();
@@ -40,6 +44,7 @@ private:
     SpriteFrameCache() = default;
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     std::map<std::string, std::vector<std::string>> sheets_;  // sheet -> frame names
+    std::map<std::string, std::string> sheetTextures_;        // sheet -> picture name
 };
 
 }  // namespace s2d

@@ -12,6 +12,7 @@
 #include "scene2d/runtime/KeypadDispatcher.h"
 #include "scene2d/runtime/Scheduler.h"
 #include "scene2d/runtime/TouchDispatcher.h"
+#include "scene2d/services/Settings.h"
 
 namespace s2d {
 
@@ -229,6 +230,8 @@ void Director::step() {
     }
 
     AutoreleasePool::instance().drain();
+    // The frame's settings changes go to the writer in one piece.
+    Settings::instance().endOfFrame();
     ++m.frames;
 }
 

@@ -83,7 +83,7 @@ public:
     // The length of one logic step in seconds (always 1/60: logic is fixed-step; the
     // animation interval only paces the host's rendering).
     static constexpr float kStepSeconds = 1.0f / 60.0f;
-    // One fixed logic step.
+    // One fixed logic step; it ends with the settings store's coalesce point.
     void step();
     // Draws the running scene (and a transition) with the renderer.
     void render(Renderer& renderer);

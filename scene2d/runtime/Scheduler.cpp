@@ -32,6 +32,7 @@ struct Scheduler::Update {
     int priority = 0;
     Func fn;
     void* target = nullptr;
+    const void* hot = nullptr;
     uint64_t sequence = 0;
 };
 
@@ -98,7 +99,7 @@ void Scheduler::insertUpdate(Update* u) {
     updates_.insert(pos, u);
 }
 
-void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Func fn) {
+void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Func fn, const void* hot) {
     if (!target || !fn) {
         assertLog(false, "scheduleUpdate needs a target and a function");
         return;
@@ -113,6 +114,7 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Func fn)
     u->priority = priority;
     u->sequence = ++sequence_;
     u->fn = std::move(fn);
+    u->hot = hot ? hot : target;
     u->paused = s->paused;
     s->update = u;
     if (blocked_ > 0)
@@ -232,11 +234,35 @@ bool Scheduler::isTargetPaused(void* target) const {
 void Scheduler::update(float dt) {
     ++blocked_;
     // Entries added meanwhile wait in the pending lists, so the sizes are fixed here.
-    for (std::size_t i = 0, n = updates_.size(); i < n; ++i) {
+    // Entries and their targets are scattered over the heap, and a big battle does not fit in
+    // the caches: each entry is fetched kAhead places ahead and its target half as far, so
+    // the waits for memory overlap instead of coming one after another. The outermost walk
+    // also retires the dead entries it meets (no second walk over every entry); nothing else
+    // changes updates_ while it runs, and it writes only places it has passed.
+    constexpr std::size_t kAhead = 16;
+    const bool retire = blocked_ == 1;
+    const std::size_t n = updates_.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(updates_[i + kAhead]);
+        if (i + kAhead / 2 < n) {
+            const Update* ahead = updates_[i + kAhead / 2];
+            __builtin_prefetch(ahead->target);
+            __builtin_prefetch(ahead->hot);
+        }
         Update* u = updates_[i];
+        if (retire) {
+            if (u->dead) {
+                deadUpdates_.push_back(u);
+                continue;
+            }
+            updates_[kept++] = u;
+        }
         if (u->dead || u->paused) continue;
         u->fn(dt);
     }
+    if (retire)
+        updates_.erase(updates_.begin() + static_cast<std::ptrdiff_t>(kept), updates_.end());
     for (std::size_t i = 0, n = timers_.size(); i < n; ++i) {
         Timer* t = timers_[i];
         if (t->dead || t->paused) continue;
@@ -265,14 +291,15 @@ void Scheduler::update(float dt) {
                 timers_.push_back(t);
         }
         pendingTimers_.clear();
-        collectGarbage();
+        // Entries killed after the walk passed them are retired by the next step's walk.
+        collectGarbage(false);
     }
 }
 
-void Scheduler::collectGarbage() {
+void Scheduler::collectGarbage(bool sweepUpdates) {
     if (blocked_ > 0 || (!garbage_ && deadUpdates_.empty() && deadTimers_.empty())) return;
     garbage_ = false;
-    retireDead(updates_, deadUpdates_);
+    if (sweepUpdates) retireDead(updates_, deadUpdates_);
     retireDead(timers_, deadTimers_);
     if (blocked_ == 0) {
         for (Update* u : pendingUpdates_)

@@ -32,8 +32,10 @@ public:
 
     // Calls fn every step. One per target: scheduling again replaces the function and the
     // priority. `paused` is used when the target has nothing scheduled yet; otherwise the
-    // target keeps its current pause state.
-    void scheduleUpdate(void* target, int priority, bool paused, Func fn);
+    // target keeps its current pause state. `hot` is what fn reads first besides the target's
+    // start (null: only the start): the step fetches both ahead of the call.
+    void scheduleUpdate(void* target, int priority, bool paused, Func fn,
+                        const void* hot = nullptr);
     void unscheduleUpdate(void* target);
     bool isUpdateScheduled(void* target) const;
 
@@ -77,7 +79,9 @@ private:
     void killUpdate(Update* u);
     void killTimer(Timer* t);
     void insertUpdate(Update* u);
-    void collectGarbage();
+    // Deletes the retired entries and retires the dead ones; `sweepUpdates` false: leaves
+    // updates_ alone (the step's own walk retires its dead entries).
+    void collectGarbage(bool sweepUpdates = true);
 
     std::vector<Update*> updates_;  // sorted by (priority, sequence)
     std::vector<Timer*> timers_;    // registration order

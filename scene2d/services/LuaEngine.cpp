@@ -1,131 +1,194 @@
 #include "scene2d/services/LuaEngine.h"
 
-#include <climits>
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <lua.hpp>
 
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/core/Log.h"
+#include "scene2d/core/SafeInt.h"
+#include "scene2d/services/LuaLimits.h"
 
 namespace s2d {
 namespace {
 
-// A data script has no reason to hold more than this much memory.
-constexpr std::size_t kMemoryLimit = 64u << 20;
+constexpr int kMaxResults = 16;
 
-struct AllocState {
-    std::size_t used = 0;
-    bool limitHit = false;  // the instruction limit fired during the current run
+// The engine's own functions, called protected with a request as light userdata argument 1.
+struct CallRequest {
+    const char* name;
+    const std::vector<int>* args;  // null when only looking
+    int results;
 };
 
-void* limitedAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
-    auto* st = static_cast<AllocState*>(ud);
-    if (nsize == 0) {
-        std::free(ptr);
-        st->used -= osize;
-        return nullptr;
+// Looks the global up (a metatable on the globals may run script code here) and calls it;
+// with no arguments list, only says whether it is a function.
+int callGlobal(lua_State* L) {
+    const auto* req = static_cast<const CallRequest*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    lua_getglobal(L, req->name);
+    if (!req->args) {
+        lua_pushboolean(L, lua_isfunction(L, -1));
+        return 1;
     }
-    if (nsize > osize && st->used - osize + nsize > kMemoryLimit) return nullptr;
-    void* p = std::realloc(ptr, nsize);
-    if (p) st->used = st->used - osize + nsize;
-    return p;
+    if (!lua_isfunction(L, -1)) return luaL_error(L, "no function %s", req->name);
+    const int argc = static_cast<int>(req->args->size());
+    luaL_checkstack(L, argc + req->results + 1, "too many arguments");
+    for (int a : *req->args) lua_pushinteger(L, a);
+    lua_call(L, argc, req->results);
+    return req->results;
 }
 
-AllocState* allocState(lua_State* L) {
-    void* ud = nullptr;
-    lua_getallocf(L, &ud);
-    return static_cast<AllocState*>(ud);
-}
+struct RegisterRequest {
+    const char* name;
+    lua_CFunction fn;
+    void* data;
+};
 
-// Count hook: once the limit is reached, every further instruction fails too, so a script
-// that catches the error with pcall cannot keep running.
-void instructionHook(lua_State* L, lua_Debug*) {
-    allocState(L)->limitHit = true;
-    lua_sethook(L, instructionHook, LUA_MASKCOUNT, 1);
-    luaL_error(L, "instruction limit reached");
-}
-
-// print() writes to the game's log instead of standard output. Lua 5.1 unwinds errors with
-// longjmp, so every call that may fail comes before the first C++ object.
-int luaPrint(lua_State* L) {
-    int n = lua_gettop(L);
-    for (int i = 1; i <= n; ++i) {
-        lua_getglobal(L, "tostring");
-        lua_pushvalue(L, i);
-        lua_call(L, 1, 1);
-        if (!lua_isstring(L, -1))
-            return luaL_error(L, "'tostring' must return a string to 'print'");
-        lua_replace(L, i);
-    }
-    std::string line;
-    for (int i = 1; i <= n; ++i) {
-        if (i > 1) line += '\t';
-        line += lua_tostring(L, i);
-    }
-    log("lua: %s", line.c_str());
+int registerGlobal(lua_State* L) {
+    const auto* req = static_cast<const RegisterRequest*>(lua_touserdata(L, 1));
+    lua_pushlightuserdata(L, req->data);
+    lua_pushcclosure(L, req->fn, 1);
+    lua_setglobal(L, req->name);
     return 0;
 }
 
-// Numbers truncated toward zero and clamped to the int range; anything else reads as 0.
-int toInt(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TNUMBER) return 0;
-    double d = lua_tonumber(L, index);
-    if (std::isnan(d)) return 0;
-    d = std::trunc(d);
-    if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(d);
+struct SetUp {
+    int callRef = 0;
+    int registerRef = 0;
+};
+
+int setUp(lua_State* L) {
+    auto* s = static_cast<SetUp*>(lua_touserdata(L, 1));
+    lualimits::openLibraries(L);
+    lua_pushcfunction(L, callGlobal);
+    s->callRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pushcfunction(L, registerGlobal);
+    s->registerRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+// An error outside every protected call: Lua ends the process once this returns.
+int onPanic(lua_State* L) {
+    const char* msg =
+        lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "(error object is not a string)";
+    logLevel(LogLevel::Error, "lua: unprotected error, the program stops: %s", msg);
+    return 0;
+}
+
+std::string formatNumber(double d) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14g", d);
+    return buf;
+}
+
+LuaResult readResult(lua_State* L, int index) {
+    LuaResult r;
+    r.type = lua_type(L, index);
+    if (r.type == LUA_TNUMBER) {
+        r.number = lua_tonumber(L, index);
+    } else if (r.type == LUA_TSTRING) {
+        std::size_t length = 0;
+        const char* s = lua_tolstring(L, index, &length);
+        r.text.assign(s, std::min<std::size_t>(length, 64));
+    }
+    return r;
 }
 
 }  // namespace
 
+bool LuaResult::isNumber() const {
+    return type == LUA_TNUMBER;
+}
+
+int LuaResult::toInt() const {
+    return isNumber() ? truncToInt(number) : 0;
+}
+
+std::string LuaResult::describe() const {
+    switch (type) {
+        case LUA_TNIL:
+        case LUA_TNONE:
+            return "nothing";
+        case LUA_TNUMBER:
+            return formatNumber(number);
+        case LUA_TSTRING:
+            return "the string \"" + text + "\"";
+        case LUA_TBOOLEAN:
+            return "a boolean";
+        case LUA_TTABLE:
+            return "a table";
+        case LUA_TFUNCTION:
+            return "a function";
+        case LUA_TTHREAD:
+            return "a coroutine";
+        default:
+            return "a userdata";
+    }
+}
+
 LuaEngine::LuaEngine() {
-    auto* st = new AllocState();
-    L_ = lua_newstate(limitedAlloc, st);
+    auto* limits = new lualimits::Limits();
+    L_ = lua_newstate(lualimits::allocate, limits);
     if (!L_) {
-        delete st;
+        delete limits;
         logLevel(LogLevel::Error, "lua: could not create a state");
         return;
     }
-    const lua_CFunction libs[] = {luaopen_base, luaopen_table, luaopen_string, luaopen_math};
-    const char* const names[] = {"", LUA_TABLIBNAME, LUA_STRLIBNAME, LUA_MATHLIBNAME};
-    for (int i = 0; i < 4; ++i) {
-        lua_pushcfunction(L_, libs[i]);
-        lua_pushstring(L_, names[i]);
-        lua_call(L_, 1, 0);
+    lua_atpanic(L_, onPanic);
+    SetUp s;
+    if (lua_cpcall(L_, setUp, &s) != 0) {
+        logLevel(LogLevel::Error, "lua: could not set up a state");
+        lua_close(L_);
+        delete limits;
+        L_ = nullptr;
+        return;
     }
-    // Nothing a data script runs may read files or bring in code from outside its own text.
-    for (const char* fn : {"dofile", "loadfile", "load", "loadstring", "require", "module"}) {
-        lua_pushnil(L_);
-        lua_setglobal(L_, fn);
-    }
-    lua_register(L_, "print", luaPrint);
+    callRef_ = s.callRef;
+    registerRef_ = s.registerRef;
 }
 
 LuaEngine::~LuaEngine() {
     if (!L_) return;
-    AllocState* st = allocState(L_);
-    lua_close(L_);
-    delete st;
+    lualimits::Limits* limits = &lualimits::of(L_);
+    lua_close(L_);  // no finalizer can run script code: the state offers none
+    delete limits;
 }
 
-bool LuaEngine::protectedCall(int nargs, int nresults) {
-    AllocState* st = allocState(L_);
-    st->limitHit = false;
-    if (instructionLimit_ > 0) lua_sethook(L_, instructionHook, LUA_MASKCOUNT, instructionLimit_);
-    int rc = lua_pcall(L_, nargs, nresults, 0);
-    lua_sethook(L_, nullptr, 0, 0);
-    if (rc == 0) return true;
-    const char* msg = lua_tostring(L_, -1);
-    lastError_ = msg ? msg : "(error object is not a string)";
-    if (rc == LUA_ERRMEM) lastError_ = "not enough memory";
+void LuaEngine::setInstructionLimit(int limit) {
+    instructionLimit_ = limit > 0 ? limit : kDefaultInstructionLimit;
+}
+
+bool LuaEngine::finish(int status) {
+    if (status == 0) {
+        lastError_.clear();
+        return true;
+    }
+    const int type = lua_type(L_, -1);
+    if (status == LUA_ERRMEM)
+        lastError_ = "not enough memory";
+    else if (type == LUA_TSTRING)
+        lastError_ = lua_tostring(L_, -1);
+    else if (type == LUA_TNUMBER)
+        lastError_ = formatNumber(lua_tonumber(L_, -1));
+    else
+        lastError_ = "(error object is not a string)";
     // An error caught inside the script may have replaced the limit's message.
-    if (st->limitHit && lastError_.find("instruction limit reached") == std::string::npos)
-        lastError_ += " (instruction limit reached)";
+    if (const char* reason = lualimits::of(L_).stopReason)
+        if (lastError_.find(reason) == std::string::npos)
+            lastError_ += std::string(" (") + reason + ")";
     lua_pop(L_, 1);
     logLevel(LogLevel::Error, "lua: %s", lastError_.c_str());
     return false;
+}
+
+bool LuaEngine::enter(int function, void* request, int results) {
+    lualimits::beginRun(L_, instructionLimit_);
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, function);
+    lua_pushlightuserdata(L_, request);
+    const int status = lua_pcall(L_, 1, results, 0);
+    lualimits::endRun(L_);
+    return finish(status);
 }
 
 bool LuaEngine::runString(const std::string& code, const std::string& chunkName) {
@@ -136,15 +199,14 @@ bool LuaEngine::runString(const std::string& code, const std::string& chunkName)
         logLevel(LogLevel::Error, "lua: %s", lastError_.c_str());
         return false;
     }
-    std::string name = "@" + chunkName;
-    if (luaL_loadbuffer(L_, code.data(), code.size(), name.c_str()) != 0) {
-        const char* msg = lua_tostring(L_, -1);
-        lastError_ = msg ? msg : "syntax error";
-        lua_pop(L_, 1);
-        logLevel(LogLevel::Error, "lua: %s", lastError_.c_str());
-        return false;
-    }
-    return protectedCall(0, 0);
+    const std::string name = "@" + chunkName;
+    // The parser runs protected; its time grows with the text only.
+    int status = luaL_loadbuffer(L_, code.data(), code.size(), name.c_str());
+    if (status != 0) return finish(status);
+    lualimits::beginRun(L_, instructionLimit_);
+    status = lua_pcall(L_, 0, 0, 0);
+    lualimits::endRun(L_);
+    return finish(status);
 }
 
 bool LuaEngine::runFile(const std::string& name) {
@@ -157,49 +219,60 @@ bool LuaEngine::runFile(const std::string& name) {
     return runString(code, name);
 }
 
+bool LuaEngine::callAndRead(const std::string& name, const std::vector<int>& args, int results,
+                            const ResultReader& read) {
+    if (!L_) return false;
+    assertLog(results >= 0 && results <= kMaxResults,
+              "LuaEngine::callFunction: results must be 0 ... 16");
+    results = std::clamp(results, 0, kMaxResults);
+    const int top = lua_gettop(L_);
+    CallRequest request{name.c_str(), &args, results};
+    if (!enter(callRef_, &request, results)) {
+        lua_settop(L_, top);
+        return false;
+    }
+    if (read) read(L_, top + 1);
+    lua_settop(L_, top);
+    return true;
+}
+
+bool LuaEngine::callForValues(const std::string& name, const std::vector<int>& args, int results,
+                              std::vector<LuaResult>* out) {
+    if (out) out->clear();
+    std::vector<LuaResult> got;
+    const bool ok = callAndRead(name, args, results, [&got, results](lua_State* L, int first) {
+        for (int i = 0; i < results; ++i) got.push_back(readResult(L, first + i));
+    });
+    if (ok && out) *out = std::move(got);
+    return ok;
+}
+
 bool LuaEngine::callFunction(const std::string& name, const std::vector<int>& args, int results,
                              std::vector<int>* out) {
     if (out) out->clear();
-    if (!L_) return false;
-    assertLog(results >= 0, "LuaEngine::callFunction: results must be 0 or more");
-    if (results < 0) results = 0;
-    int top = lua_gettop(L_);
-    lua_getglobal(L_, name.c_str());
-    if (!lua_isfunction(L_, -1)) {
-        lua_settop(L_, top);
-        lastError_ = "no function " + name;
-        logLevel(LogLevel::Error, "lua: %s", lastError_.c_str());
-        return false;
-    }
-    if (!lua_checkstack(L_, static_cast<int>(args.size()) + results + 1)) {
-        lua_settop(L_, top);
-        lastError_ = "too many arguments for " + name;
-        return false;
-    }
-    for (int a : args) lua_pushinteger(L_, a);
-    if (!protectedCall(static_cast<int>(args.size()), results)) {
-        lua_settop(L_, top);
-        return false;
-    }
+    std::vector<LuaResult> got;
+    if (!callForValues(name, args, results, &got)) return false;
     if (out)
-        for (int i = 0; i < results; ++i) out->push_back(toInt(L_, top + 1 + i));
-    lua_settop(L_, top);
+        for (const LuaResult& r : got) out->push_back(r.toInt());
     return true;
 }
 
 bool LuaEngine::hasFunction(const std::string& name) {
     if (!L_) return false;
-    lua_getglobal(L_, name.c_str());
-    bool yes = lua_isfunction(L_, -1);
-    lua_pop(L_, 1);
+    const int top = lua_gettop(L_);
+    CallRequest request{name.c_str(), nullptr, 1};
+    if (!enter(callRef_, &request, 1)) return false;
+    const bool yes = lua_toboolean(L_, -1) != 0;
+    lua_settop(L_, top);
     return yes;
 }
 
-void LuaEngine::registerFunction(const std::string& name, int (*fn)(lua_State*)) {
+void LuaEngine::registerFunction(const std::string& name, int (*fn)(lua_State*), void* data) {
     if (!L_) return;
     assertLog(fn != nullptr, "LuaEngine::registerFunction(\"" + name + "\") with a null function");
     if (!fn) return;
-    lua_register(L_, name.c_str(), fn);
+    RegisterRequest request{name.c_str(), fn, data};
+    enter(registerRef_, &request, 0);
 }
 
 }  // namespace s2d

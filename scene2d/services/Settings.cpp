@@ -2,17 +2,24 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <tinyxml.h>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <thread>
 
 #include "scene2d/assets/XmlText.h"
 #include "scene2d/core/Log.h"
@@ -20,7 +27,16 @@
 namespace s2d {
 namespace {
 
-// Temporary files of a flush are named "<file>.tmp-XXXXXX" beside the file.
+// A build without threads has no std::thread (it aborts): its writes are made inline.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHaveThreads = false;
+#else
+constexpr bool kHaveThreads = true;
+#endif
+
+using Clock = std::chrono::steady_clock;
+
+// Temporary files of a write are named "<file>.tmp-XXXXXX" beside the file.
 const char kTempInfix[] = ".tmp-";
 
 char typeTag(const std::string& element) {
@@ -98,7 +114,11 @@ std::string baseName(const std::string& path) {
 // mkdir -p; true when the folder exists afterwards.
 bool makeDirs(const std::string& dir) {
     struct stat st;
-    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (::stat(dir.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        errno = ENOTDIR;
+        return false;
+    }
     std::string parent = parentDir(dir);
     if (parent != dir && !makeDirs(parent)) return false;
     return ::mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST;
@@ -122,18 +142,23 @@ bool fileExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Renames an unreadable file to "<path>.corrupt-<unix time>" (a counter is added when that
-// name is taken). Returns the new name, or empty when the rename failed.
-std::string keepAside(const std::string& path) {
+// A free name "<path>.corrupt-<unix time>" (a counter added when that one is taken).
+std::string asideName(const std::string& path) {
     std::string base =
         path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string target = base;
     for (int i = 1; fileExists(target); ++i) target = base + "-" + std::to_string(i);
+    return target;
+}
+
+// Renames an unreadable file aside. Returns the new name, or empty when the rename failed.
+std::string keepAside(const std::string& path) {
+    std::string target = asideName(path);
     if (::rename(path.c_str(), target.c_str()) != 0) return std::string();
     return target;
 }
 
-// Removes temporary files that a flush interrupted by a crash left beside the file.
+// Removes temporary files that a write interrupted by a crash left beside the file.
 void removeStaleTemporaries(const std::string& path) {
     std::string dir = parentDir(path);
     std::string prefix = baseName(path) + kTempInfix;
@@ -146,11 +171,213 @@ void removeStaleTemporaries(const std::string& path) {
     ::closedir(d);
 }
 
+// Writes `text` as the whole of `file`: a temporary file beside it, synced, renamed over it,
+// and the folder synced. Empty on success, else the failed step and why.
+std::string writeAtomically(const std::string& file, const std::string& text) {
+    auto failed = [](const char* step, int err, const std::string& tmp) {
+        if (!tmp.empty()) ::unlink(tmp.c_str());
+        return std::string(step) + ": " + std::strerror(err);
+    };
+    const std::string dir = parentDir(file);
+    if (!makeDirs(dir)) return failed("create folder", errno, std::string());
+    // What is there now is replaced only when it is a regular file.
+    struct stat st;
+    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return "replace: the path is no longer a regular file";
+    std::string tmp = file + kTempInfix + "XXXXXX";
+    int fd = ::mkostemp(&tmp[0], O_CLOEXEC);
+    if (fd < 0) return failed("create temporary file", errno, std::string());
+    if (!writeAll(fd, text)) {
+        int err = errno;
+        ::close(fd);
+        return failed("write", err, tmp);
+    }
+    if (::fsync(fd) != 0) {
+        int err = errno;
+        ::close(fd);
+        return failed("sync", err, tmp);
+    }
+    if (::close(fd) != 0) return failed("close", errno, tmp);
+    if (::rename(tmp.c_str(), file.c_str()) != 0) return failed("rename", errno, tmp);
+    // The rename itself reaches the disk with the folder's entry.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return std::string();
+}
+
+// Keeps the file as it was read under a ".corrupt-" name before it is replaced: a second name
+// for the same file where the file system allows, else a copy of the bytes read. Returns the
+// name kept, or empty (with `error` set).
+std::string keepCopy(const std::string& file, const std::string& original, std::string* error) {
+    std::string aside = asideName(file);
+    if (::link(file.c_str(), aside.c_str()) == 0) return aside;
+    *error = writeAtomically(aside, original);
+    if (!error->empty()) {
+        *error = "keep a copy of the entries dropped, " + *error;
+        return std::string();
+    }
+    return aside;
+}
+
+std::string serialize(const Settings::Entries& entries) {
+    TiXmlDocument doc;
+    doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+    TiXmlElement* root = new TiXmlElement("settings");
+    doc.LinkEndChild(root);
+    for (const auto& kv : entries) {
+        for (const Settings::Value& v : kv.second) {
+            TiXmlElement* e = new TiXmlElement(typeName(v.tag));
+            e->SetAttribute("key", kv.first);
+            e->SetAttribute("value", v.text);
+            root->LinkEndChild(e);
+        }
+    }
+    TiXmlPrinter printer;
+    printer.SetIndent("  ");
+    doc.Accept(&printer);
+    return printer.Str();
+}
+
 }  // namespace
+
+// What the main thread hands over and what comes back. The fields under `m` are shared; the
+// rest belongs to whichever thread writes (the writer thread, or the main thread without one).
+struct Settings::Writer {
+    struct Job {
+        uint64_t generation = 0;
+        uint64_t epoch = 0;  // which open() the values belong to
+        Entries entries;
+        std::string file;
+        // The file as read, to keep aside before its first replacement (or null).
+        std::shared_ptr<const std::string> keepFirst;
+        bool urgent = false;
+    };
+    struct Outcome {
+        uint64_t generation = 0;
+        bool ok = false;     // the file holds the job's values
+        bool wrote = false;  // renamed into place by this job
+        bool urgent = false;
+        std::string error;
+        std::shared_ptr<const std::string> kept;  // the copy kept aside, and its name
+        std::string keptAs;
+    };
+
+    std::mutex m;
+    std::condition_variable wake;  // to the writer: a job, urgency or stop
+    std::condition_variable done;  // to the main thread: a job finished
+    bool hasJob = false;
+    bool busy = false;
+    bool urgent = false;
+    bool stop = false;
+    Job job;
+    std::vector<Outcome> outcomes;
+    std::thread thread;
+    std::atomic<int> writes{0};
+    std::atomic<int> mainThreadWrites{0};
+    std::thread::id mainThread;  // set before the writer thread starts
+
+    // The writing thread's own.
+    uint64_t lastEpoch = 0;
+    std::string lastText;  // what the last write of that epoch put in the file
+    std::shared_ptr<const std::string> keptFirst;
+    Clock::time_point lastStart{};
+
+    Outcome process(const Job& j) {
+        Outcome o;
+        o.generation = j.generation;
+        o.urgent = j.urgent;
+        lastStart = Clock::now();
+        std::string text = serialize(j.entries);
+        if (j.epoch == lastEpoch && text == lastText) {
+            o.ok = true;  // the file holds these values already
+            return o;
+        }
+        if (j.keepFirst && j.keepFirst != keptFirst) {
+            std::string name = keepCopy(j.file, *j.keepFirst, &o.error);
+            if (name.empty()) return o;
+            keptFirst = j.keepFirst;
+            o.kept = j.keepFirst;
+            o.keptAs = name;
+        }
+        o.error = writeAtomically(j.file, text);
+        if (!o.error.empty()) return o;
+        lastEpoch = j.epoch;
+        lastText = std::move(text);
+        o.ok = o.wrote = true;
+        ++writes;
+        if (std::this_thread::get_id() == mainThread) ++mainThreadWrites;
+        return o;
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(m);
+        for (;;) {
+            wake.wait(lock, [this] { return hasJob || stop; });
+            if (!hasJob) return;
+            // Changes that may wait are written at most every kDeferredWriteSeconds.
+            const auto due = lastStart + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(kDeferredWriteSeconds));
+            wake.wait_until(lock, due, [this] { return urgent || stop; });
+            Job j = std::move(job);
+            hasJob = false;
+            urgent = false;
+            busy = true;
+            lock.unlock();
+            Outcome o = process(j);
+            lock.lock();
+            busy = false;
+            outcomes.push_back(std::move(o));
+            done.notify_all();
+        }
+    }
+
+    void startThread() {
+        if (!thread.joinable()) thread = std::thread([this] { run(); });
+    }
+
+    // Finishes what was handed over, then ends the thread.
+    void stopThread() {
+        if (!thread.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(m);
+            stop = true;
+            urgent = true;
+        }
+        wake.notify_one();
+        thread.join();
+        stop = false;
+        urgent = false;
+    }
+};
 
 Settings& Settings::instance() {
     static Settings settings;
     return settings;
+}
+
+Settings::Settings() : threaded_(kHaveThreads) {
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+    ::pthread_atfork(nullptr, nullptr, &Settings::forgetWriterAfterFork);
+#endif
+}
+
+Settings::~Settings() {
+    if (writer_) {
+        writer_->stopThread();
+        delete writer_;
+    }
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+// A forked child has only the thread that forked: the writer thread, its lock and its state
+// stay behind in the parent. The child leaves them be and starts a writer of its own.
+void Settings::forgetWriterAfterFork() {
+    Settings& s = instance();
+    s.writer_ = nullptr;
+    if (s.saves_ && s.opened_) s.dirty_ = true;
 }
 
 std::string Settings::defaultPath() {
@@ -165,17 +392,28 @@ std::string Settings::defaultPath() {
     return base + "/velkarion/settings.xml";
 }
 
-void Settings::open(const std::string& path) {
+Settings::OpenResult Settings::open(const std::string& path) {
+    if (opened_) finishFlushes();
     path_ = path;
     opened_ = true;
     flushCount_ = 0;
-    writeCount_ = 0;
+    mainThreadWaits_ = 0;
+    if (writer_) {
+        writer_->writes = 0;
+        writer_->mainThreadWrites = 0;
+    }
     load();
+    return inUse_ ? OpenResult::InUse : OpenResult::Opened;
 }
 
 const std::string& Settings::path() {
     ensureOpen();
     return path_;
+}
+
+bool Settings::savesToFile() {
+    ensureOpen();
+    return saves_;
 }
 
 void Settings::ensureOpen() {
@@ -184,52 +422,180 @@ void Settings::ensureOpen() {
 
 void Settings::reload() {
     ensureOpen();
+    finishFlushes();
     load();
 }
 
 void Settings::clearInMemory() {
-    typed_.clear();
+    entries_.clear();
     plain_.clear();
+    dirty_ = throughDirty_ = flushRequested_ = false;
+}
+
+void Settings::inMemoryOnly(const std::string& why) {
+    saves_ = false;
+    logLevel(LogLevel::Error,
+             "settings file %s %s; it is left as it is, and progress is kept in memory only",
+             path_.c_str(), why.c_str());
+}
+
+void Settings::setAside(const std::string& why) {
+    if (!saves_) {
+        logLevel(LogLevel::Error, "settings file %s %s; starting from defaults", path_.c_str(),
+                 why.c_str());
+        return;
+    }
+    std::string aside = keepAside(target_);
+    logLevel(LogLevel::Error, "settings file %s %s; kept as %s; starting from defaults",
+             path_.c_str(), why.c_str(),
+             aside.empty() ? "(rename failed, left in place)" : aside.c_str());
+}
+
+// Where writes go: the path itself, or the regular file a link at the path leads to. False
+// (in memory only) for anything else, and for a path that cannot be looked at.
+bool Settings::resolveTarget() {
+    target_ = path_;
+    struct stat st;
+    if (::lstat(path_.c_str(), &st) != 0) {
+        // Nothing there yet (or a folder on the way is missing): a first start.
+        if (errno == ENOENT || errno == ENOTDIR) return true;
+        inMemoryOnly(std::string("could not be opened (") + std::strerror(errno) + ")");
+        return false;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        char* real = ::realpath(path_.c_str(), nullptr);
+        struct stat t;
+        bool file = real && ::stat(real, &t) == 0 && S_ISREG(t.st_mode);
+        if (file) target_ = real;
+        std::free(real);
+        if (!file) inMemoryOnly("is a link that does not lead to a regular file");
+        return file;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        inMemoryOnly("is not a file (a folder, a device or a pipe)");
+        return false;
+    }
+    return true;
+}
+
+// One file, one writer. False when another process holds the lock. Where no lock file can
+// be made, no settings file can be written either: the store goes on without one.
+bool Settings::lockTarget() {
+    const std::string lockPath = target_ + ".lock";
+    if (lockFd_ >= 0 && lockPath == lockPath_) return true;  // ours already
+    releaseLock();
+    makeDirs(parentDir(lockPath));
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) return false;
+        logOnce("settings-lock:" + lockPath, "settings lock " + lockPath + " could not be taken (" +
+                                                 std::strerror(err) + "); going on without it");
+        return true;
+    }
+    lockFd_ = fd;
+    lockPath_ = lockPath;
+    return true;
+}
+
+// Closing (never unlocking) lets go of the lock: a forked child that shares it leaves the
+// parent's lock alone.
+void Settings::releaseLock() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+    lockPath_.clear();
 }
 
 void Settings::load() {
-    clearInMemory();
-    written_.clear();  // the file may have changed under us: the next flush writes
-    removeStaleTemporaries(path_);
-    struct stat st;
-    if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        logLevel(LogLevel::Error, "settings path %s is not a file; starting from defaults",
-                 path_.c_str());
+    entries_.clear();
+    plain_.clear();
+    dirty_ = throughDirty_ = flushRequested_ = failing_ = false;
+    dropped_.reset();
+    saves_ = true;
+    inUse_ = false;
+    ++epoch_;
+    if (!resolveTarget()) {
+        releaseLock();
         return;
     }
-    std::FILE* f = std::fopen(path_.c_str(), "rb");
-    if (!f) {
-        // A missing file is a first start: nothing stored yet.
-        if (errno != ENOENT)
-            logLevel(LogLevel::Warning,
-                     "settings file %s could not be opened (%s); starting from defaults",
-                     path_.c_str(), std::strerror(errno));
+    if (!lockTarget()) {
+        inUse_ = true;
+        saves_ = false;
+        logLevel(LogLevel::Error,
+                 "settings file %s is in use by another running copy of the game; nothing "
+                 "will be written to it",
+                 path_.c_str());
+    } else {
+        removeStaleTemporaries(target_);
+    }
+    readFile();
+    // The file may change under the store while it runs: the next flush writes.
+    if (saves_) dirty_ = true;
+}
+
+void Settings::readFile() {
+    int fd = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return;  // a first start: nothing stored yet
+        inMemoryOnly(std::string("could not be opened (") + std::strerror(errno) + ")");
+        return;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        inMemoryOnly("is not a file (a folder, a device or a pipe)");
+        return;
+    }
+    const std::string tooLarge = "is larger than " + std::to_string(kMaxFileBytes / 1024) +
+                                 " kB, more than the game ever stores";
+    if (st.st_size > kMaxFileBytes) {
+        ::close(fd);
+        setAside(tooLarge);
         return;
     }
     std::string text;
     char buf[8192];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    bool readOk = !std::ferror(f);
-    std::fclose(f);
-
-    TiXmlDocument doc;
-    doc.Parse(wellFormedUtf8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
-    TiXmlElement* root = doc.RootElement();
-    if (!readOk || doc.Error() || !root || std::strcmp(root->Value(), "settings") != 0 ||
-        text.find('\0') != std::string::npos) {
-        std::string aside = keepAside(path_);
-        logLevel(LogLevel::Error,
-                 "settings file %s could not be read; kept as %s; starting from defaults",
-                 path_.c_str(), aside.empty() ? "(rename failed, left in place)" : aside.c_str());
+    int readError = 0;
+    while (text.size() <= static_cast<std::size_t>(kMaxFileBytes)) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readError = errno;
+        if (n <= 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (readError != 0) {
+        inMemoryOnly(std::string("could not be read (") + std::strerror(readError) + ")");
         return;
     }
-    for (TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    if (text.size() > static_cast<std::size_t>(kMaxFileBytes)) {
+        setAside(tooLarge);
+        return;
+    }
+
+    TiXmlDocument doc;
+    doc.Parse(readableXml(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    TiXmlElement* root = doc.RootElement();
+    if (doc.Error() || !root || std::strcmp(root->Value(), "settings") != 0 ||
+        text.find('\0') != std::string::npos) {
+        setAside("could not be read");
+        return;
+    }
+    bool dropped = false;
+    // Beside the root, only the declaration survives a write.
+    for (const TiXmlNode* n = doc.FirstChild(); n; n = n->NextSibling())
+        if (n != root && !n->ToDeclaration()) dropped = true;
+    for (const TiXmlNode* n = root->FirstChild(); n; n = n->NextSibling()) {
+        const TiXmlElement* e = n->ToElement();
+        if (!e) {
+            logLevel(LogLevel::Warning, "settings file %s: skipped what is not an entry (line %d)",
+                     path_.c_str(), n->Row());
+            dropped = true;
+            continue;
+        }
         char tag = typeTag(e->Value());
         const char* key = e->Attribute("key");
         const char* value = e->Attribute("value");
@@ -245,7 +611,17 @@ void Settings::load() {
         if (!valid) {
             logLevel(LogLevel::Warning, "settings file %s: skipped entry <%s key=\"%s\"> (line %d)",
                      path_.c_str(), e->Value(), key ? key : "", e->Row());
+            dropped = true;
             continue;
+        }
+        int attributes = 0;
+        for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next()) ++attributes;
+        if (e->FirstChild() || attributes != 2) {
+            logLevel(LogLevel::Warning,
+                     "settings file %s: entry <%s key=\"%s\"> (line %d) read without what it "
+                     "holds besides its key and value",
+                     path_.c_str(), e->Value(), key, e->Row());
+            dropped = true;
         }
         // Booleans are kept in their canonical spelling, whatever the file said.
         std::string text = value;
@@ -254,88 +630,101 @@ void Settings::load() {
             parseBool(value, &b);
             text = b ? "true" : "false";
         }
-        typed_[key] = std::string(1, tag) + ":" + text;
-        plain_[key] = text;
+        std::vector<Value>& values = entries_[key];
+        bool seen = false;
+        for (const Value& v : values) seen = seen || v.tag == tag;
+        if (seen) {
+            // The first of each type wins; a key read as another type reads its own.
+            logLevel(LogLevel::Warning,
+                     "settings file %s: skipped entry <%s key=\"%s\"> (line %d), a second one "
+                     "of that key and type",
+                     path_.c_str(), e->Value(), key, e->Row());
+            dropped = true;
+            continue;
+        }
+        values.push_back(Value{tag, text});
+        if (values.size() == 1) plain_[key] = text;
     }
+    if (dropped && saves_) dropped_ = std::make_shared<const std::string>(std::move(text));
 }
 
 // Looks `key` up as type `tag`; null when absent or stored with another type (logged once).
-static const std::string* lookup(const std::map<std::string, std::string>& typed,
-                                 const std::string& key, char tag) {
-    auto it = typed.find(key);
-    if (it == typed.end()) return nullptr;
-    if (it->second.empty() || it->second[0] != tag) {
-        logOnce("settings-type:" + key + ":" + tag, "settings key \"" + key + "\" is stored as " +
-                                                        typeName(it->second[0]) + " but read as " +
-                                                        typeName(tag) + "; using the default");
-        return nullptr;
-    }
-    return &it->second;
+static const Settings::Value* lookup(const Settings::Entries& entries, const std::string& key,
+                                     char tag) {
+    auto it = entries.find(key);
+    if (it == entries.end() || it->second.empty()) return nullptr;
+    for (const Settings::Value& v : it->second)
+        if (v.tag == tag) return &v;
+    logOnce("settings-type:" + key + ":" + tag,
+            "settings key \"" + key + "\" is stored as " + typeName(it->second.front().tag) +
+                " but read as " + typeName(tag) + "; using the default");
+    return nullptr;
 }
 
 bool Settings::getBool(const std::string& key, bool defaultValue) {
     ensureOpen();
-    const std::string* v = lookup(typed_, key, 'b');
+    const Value* v = lookup(entries_, key, 'b');
     bool b = defaultValue;
-    if (v) parseBool(v->substr(2), &b);
+    if (v) parseBool(v->text, &b);
     return b;
 }
 
 int Settings::getInt(const std::string& key, int defaultValue) {
     ensureOpen();
-    const std::string* v = lookup(typed_, key, 'i');
+    const Value* v = lookup(entries_, key, 'i');
     int i = defaultValue;
-    if (v) parseInt(v->substr(2), &i);
+    if (v) parseInt(v->text, &i);
     return i;
 }
 
 float Settings::getFloat(const std::string& key, float defaultValue) {
     ensureOpen();
-    const std::string* v = lookup(typed_, key, 'f');
+    const Value* v = lookup(entries_, key, 'f');
     float f = defaultValue;
-    if (v) parseFloat(v->substr(2), &f);
+    if (v) parseFloat(v->text, &f);
     return f;
 }
 
 std::string Settings::getString(const std::string& key, const std::string& defaultValue) {
     ensureOpen();
-    const std::string* v = lookup(typed_, key, 's');
-    return v ? v->substr(2) : defaultValue;
+    const Value* v = lookup(entries_, key, 's');
+    return v ? v->text : defaultValue;
+}
+
+void Settings::set(const std::string& key, char tag, const std::string& text) {
+    ensureOpen();
+    std::vector<Value>& values = entries_[key];
+    if (values.size() == 1 && values[0].tag == tag && values[0].text == text) return;
+    values.assign(1, Value{tag, text});
+    plain_[key] = text;
+    dirty_ = true;
+    if (writeThrough_ && writeThrough_(key)) throughDirty_ = true;
 }
 
 void Settings::setBool(const std::string& key, bool value) {
-    ensureOpen();
-    plain_[key] = value ? "true" : "false";
-    typed_[key] = "b:" + plain_[key];
+    set(key, 'b', value ? "true" : "false");
 }
 
 void Settings::setInt(const std::string& key, int value) {
-    ensureOpen();
-    plain_[key] = std::to_string(value);
-    typed_[key] = "i:" + plain_[key];
+    set(key, 'i', std::to_string(value));
 }
 
 void Settings::setFloat(const std::string& key, float value) {
-    ensureOpen();
     if (!std::isfinite(value)) {
         assertLog(false, "Settings::setFloat(\"" + key + "\") with a value that is not finite");
         return;
     }
-    plain_[key] = formatFloat(value);
-    typed_[key] = "f:" + plain_[key];
+    set(key, 'f', formatFloat(value));
 }
 
 void Settings::setString(const std::string& key, const std::string& value) {
-    ensureOpen();
     // XML cannot carry a NUL character: the text is cut there.
-    std::string text = value.substr(0, value.find('\0'));
-    plain_[key] = text;
-    typed_[key] = "s:" + text;
+    set(key, 's', value.substr(0, value.find('\0')));
 }
 
 bool Settings::has(const std::string& key) {
     ensureOpen();
-    return typed_.count(key) != 0;
+    return entries_.count(key) != 0;
 }
 
 const std::map<std::string, std::string>& Settings::values() {
@@ -343,65 +732,157 @@ const std::map<std::string, std::string>& Settings::values() {
     return plain_;
 }
 
+void Settings::setWriteThrough(bool (*isWriteThroughKey)(const std::string& key)) {
+    writeThrough_ = isWriteThroughKey;
+}
+
+void Settings::setOnWritten(std::function<void()> callback) {
+    onWritten_ = std::move(callback);
+}
+
+void Settings::setWriterThread(bool on) {
+    if (!kHaveThreads) on = false;
+    if (on == threaded_) return;
+    waitForWriter();
+    collect();
+    if (writer_) writer_->stopThread();
+    threaded_ = on;
+}
+
+int Settings::writeCount() const {
+    return writer_ ? writer_->writes.load() : 0;
+}
+
+int Settings::writesOnMainThread() const {
+    return writer_ ? writer_->mainThreadWrites.load() : 0;
+}
+
+void Settings::handOver(bool urgent) {
+    if (!writer_) {
+        writer_ = new Writer;
+        writer_->mainThread = std::this_thread::get_id();
+    }
+    Writer& w = *writer_;
+    Writer::Job job;
+    job.generation = ++handed_;
+    job.epoch = epoch_;
+    job.entries = entries_;
+    job.file = target_;
+    job.keepFirst = dropped_;
+    job.urgent = urgent;
+    dirty_ = throughDirty_ = flushRequested_ = false;
+    if (!threaded_) {
+        Writer::Outcome o = w.process(job);
+        w.outcomes.push_back(std::move(o));
+        return;
+    }
+    w.startThread();
+    {
+        std::lock_guard<std::mutex> lock(w.m);
+        w.job = std::move(job);
+        w.hasJob = true;
+        w.urgent = w.urgent || urgent;
+    }
+    w.wake.notify_one();
+}
+
+void Settings::waitForWriter() {
+    if (!writer_ || !writer_->thread.joinable()) return;
+    Writer& w = *writer_;
+    std::unique_lock<std::mutex> lock(w.m);
+    if (!w.hasJob && !w.busy) return;
+    ++mainThreadWaits_;
+    w.urgent = true;
+    w.wake.notify_one();
+    w.done.wait(lock, [&w] { return !w.hasJob && !w.busy; });
+}
+
+void Settings::collect() {
+    if (!writer_) return;
+    Writer& w = *writer_;
+    std::vector<Writer::Outcome> got;
+    {
+        std::lock_guard<std::mutex> lock(w.m);
+        got.swap(w.outcomes);
+    }
+    bool wrote = false;
+    for (const Writer::Outcome& o : got) {
+        if (o.kept) {
+            if (o.kept == dropped_) dropped_.reset();
+            logLevel(LogLevel::Warning,
+                     "settings file %s: the entries that could not be read are dropped; the file "
+                     "as it was is kept as %s",
+                     path_.c_str(), o.keptAs.c_str());
+        }
+        if (o.ok) {
+            failing_ = false;
+            wrote = wrote || o.wrote;
+            continue;
+        }
+        // Said for every write the game waited for, and once for a run of coalesced ones.
+        if (o.urgent || !failing_)
+            logLevel(LogLevel::Error,
+                     "settings file %s could not be written (%s); values kept in memory",
+                     path_.c_str(), o.error.c_str());
+        failing_ = true;
+        // Not on disk: the next flush tries again.
+        if (o.generation == handed_) dirty_ = true;
+    }
+    if (wrote && onWritten_) onWritten_();
+}
+
+void Settings::finishFlushes() {
+    if (saves_ && flushRequested_ && dirty_) handOver(true);
+    waitForWriter();
+    collect();
+}
+
 bool Settings::flush() {
     ensureOpen();
-    TiXmlDocument doc;
-    doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
-    TiXmlElement* root = new TiXmlElement("settings");
-    doc.LinkEndChild(root);
-    for (const auto& kv : typed_) {
-        TiXmlElement* e = new TiXmlElement(typeName(kv.second[0]));
-        e->SetAttribute("key", kv.first);
-        e->SetAttribute("value", kv.second.substr(2));
-        root->LinkEndChild(e);
+    bool ok = false;
+    if (!saves_) {
+        ok = false;
+    } else if (!writeThrough_ || throughDirty_) {
+        ok = sync();
+    } else {
+        if (dirty_) flushRequested_ = true;
+        ok = !failing_;
     }
-    TiXmlPrinter printer;
-    printer.SetIndent("  ");
-    doc.Accept(&printer);
-    const std::string& text = printer.Str();
-    if (!written_.empty() && text == written_) {
-        ++flushCount_;
-        return true;
-    }
+    if (ok) ++flushCount_;
+    return ok;
+}
 
-    std::string dir = parentDir(path_);
-    auto fail = [this](const char* step, const std::string& tmp) {
-        int err = errno;
-        if (!tmp.empty()) ::unlink(tmp.c_str());
-        logLevel(LogLevel::Error,
-                 "settings file %s could not be written (%s: %s); values kept "
-                 "in memory",
-                 path_.c_str(), step, std::strerror(err));
-        return false;
-    };
-    if (!makeDirs(dir)) return fail("create folder", std::string());
-    std::string tmp = path_ + kTempInfix + "XXXXXX";
-    int fd = ::mkstemp(&tmp[0]);
-    if (fd < 0) return fail("create temporary file", std::string());
-    if (!writeAll(fd, text)) {
-        int err = errno;
-        ::close(fd);
-        errno = err;
-        return fail("write", tmp);
+bool Settings::sync() {
+    if (!opened_) return true;
+    if (!saves_) return false;
+    if (dirty_) handOver(true);
+    waitForWriter();
+    collect();
+    return !failing_;
+}
+
+void Settings::endOfFrame() {
+    if (!opened_) return;
+    if (saves_ && flushRequested_ && dirty_) {
+        // Without a writer thread the interval is kept here.
+        const bool due = threaded_ || !writer_ ||
+                         Clock::now() - writer_->lastStart >=
+                             std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(kDeferredWriteSeconds));
+        if (due) handOver(false);
+    } else if (!dirty_) {
+        flushRequested_ = false;
     }
-    if (::fsync(fd) != 0) {
-        int err = errno;
-        ::close(fd);
-        errno = err;
-        return fail("sync", tmp);
-    }
-    if (::close(fd) != 0) return fail("close", tmp);
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail("rename", tmp);
-    // The rename itself reaches the disk with the folder's entry.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    written_ = text;
-    ++flushCount_;
-    ++writeCount_;
-    return true;
+    collect();
+}
+
+void Settings::close() {
+    if (!opened_) return;
+    sync();
+    if (writer_) writer_->stopThread();
+    collect();
+    releaseLock();
+    saves_ = false;
 }
 
 }  // namespace s2d

@@ -115,3 +115,25 @@ TEST(BulletReader, NoBytesOrNoRootMeansNoDefinitions) {
         EXPECT_TRUE(list.empty()) << text;
     }
 }
+
+// A fan wider than a volley may send is logged once with its file and id; the volley itself
+// is held by the unit (EnemyShots::fanSteps).
+TEST(BulletReader, AFanWiderThanAVolleyIsLoggedOnce) {
+    const std::string text =
+        "<Bullets><bullet_id_3 bullet_style=\"1\" bullet_angle_min=\"0\" "
+        "bullet_angle_max=\"2147483647\" bullet_angle_dis=\"1\"/>"
+        "<bullet_id_4 bullet_style=\"1\" bullet_angle_min=\"0\" bullet_angle_max=\"350\" "
+        "bullet_angle_dis=\"45\"/></Bullets>";
+    BulletReader reader(text, "scripts/enemy_bs_fans.d");
+    s2d::LogCapture log;
+    BulletType b;
+    ASSERT_TRUE(reader.find(3, &b));
+    ASSERT_TRUE(reader.find(3, &b));
+    ASSERT_TRUE(reader.find(4, &b));
+    int lines = 0;
+    for (const std::string& line : log.lines())
+        if (line.find("bullet_id_3 fans out 2147483647 bullets") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(log.contains("scripts/enemy_bs_fans.d"));
+    EXPECT_FALSE(log.contains("bullet_id_4"));
+}

@@ -1,7 +1,12 @@
 // The settings and progress store: defaults of a fresh install, the arithmetic rules, which
-// setters reach the file at once, and the audio wrappers with their switches.
+// setters flush, what is written through before the game goes on, and the audio wrappers with
+// their switches.
+#include <tinyxml.h>
+
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/constants/Config.h"
@@ -125,6 +130,95 @@ TEST_F(ConfigTest, SettersFlushExceptMaxHpAndRatings) {
     store().reload();
     EXPECT_EQ(store().getInt("hp_max", 0), 120);
     EXPECT_EQ(store().getInt("level_success_3", 0), 2);
+}
+
+// What the game may not lose is on disk when the call returns; what changes in play is
+// coalesced, so no frame waits for the disk, and follows within the bound.
+TEST_F(ConfigTest, PurchasesUnlocksRatingsAndLessonsAreWrittenThrough) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* key;
+        const char* stored;
+        bool through;
+    };
+    const std::vector<Case> cases = {
+        {"a crystal picked up", [&] { config()->updateDiamondCount(1); }, "diamond_count", "501",
+         false},
+        {"a special-attack charge spent", [&] { config()->updateSkillCount(1); }, "skill_count",
+         "1", false},
+        {"a shield charge picked up", [&] { config()->updateSafeCount(3); }, "safe_count", "3",
+         false},
+        {"a life lost", [&] { config()->subLifeCount(1); }, "life_count", "0", false},
+        {"the music switched off", [&] { config()->updateAudioState(false); }, "audio_on", "false",
+         false},
+        {"a purchase, with its crystals",
+         [&] {
+             config()->updateDiamondCount(-100);
+             config()->getSkillUpgrade(1);
+             config()->updateSkillUpgrade(1);
+         },
+         "skill_update_1", "1", true},
+        {"an unlock",
+         [&] {
+             store().setBool("open_pass_2", true);
+             store().flush();
+         },
+         "open_pass_2", "true", true},
+        {"a rating, then the bonus",
+         [&] {
+             config()->updateLevelSuccess(2, 1);
+             config()->updateDiamondCount(30);
+         },
+         "level_success_2", "1", true},
+        {"a lesson taken",
+         [&] {
+             store().setInt("step_teach", 4);
+             store().flush();
+             store().setBool("have_teach", false);
+             store().flush();
+         },
+         "have_teach", "false", true},
+        {"the weapon-box lesson", [&] { store().setInt("weapon_teach", 1), store().flush(); },
+         "weapon_teach", "1", true},
+        {"the result-screen lesson",
+         [&] { store().setBool("over_teacher", false), store().flush(); }, "over_teacher", "false",
+         true},
+    };
+    const std::string path = dir_ + "/settings.xml";
+    // The value the file on disk holds under `key` now.
+    auto onDisk = [&path](const std::string& key) {
+        TiXmlDocument doc;
+        if (!doc.LoadFile(path.c_str()) || !doc.RootElement()) return std::string("(no file)");
+        for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(); e;
+             e = e->NextSiblingElement())
+            if (e->Attribute("key") == key) return std::string(e->Attribute("value"));
+        return std::string("(none)");
+    };
+    for (const Case& c : cases) {
+        store().open(path);
+        ASSERT_TRUE(store().sync());
+        const int waits = store().mainThreadWaits();
+        c.act();
+        EXPECT_EQ(store().values().at(c.key), c.stored) << c.what;
+        EXPECT_EQ(onDisk(c.key) == c.stored, c.through) << c.what << ": on disk at once";
+        EXPECT_EQ(store().mainThreadWaits() > waits, c.through) << c.what << ": waited";
+        if (c.through) {
+            EXPECT_EQ(onDisk("diamond_count"), store().values().at("diamond_count"))
+                << c.what << ": the crystals travel with it";
+            continue;
+        }
+        // The coalesced write follows at the frame's end, within the bound.
+        bool arrived = false;
+        for (int frame = 0; frame < 60 && !arrived; ++frame) {
+            s2d::Director::getInstance()->step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            arrived = onDisk(c.key) == c.stored;
+        }
+        EXPECT_TRUE(arrived) << c.what;
+        EXPECT_EQ(store().mainThreadWaits(), waits) << c.what;
+        EXPECT_EQ(store().writesOnMainThread(), 0) << c.what;
+    }
 }
 
 TEST_F(ConfigTest, UpgradeLevelsOutsideTheFiveAttributes) {
@@ -251,3 +345,37 @@ TEST_F(ConfigAudioTest, EffectsFollowTheirSwitch) {
 }
 
 }  // namespace
+
+// Values in the settings file at the edges of the int range: the game's own additions hold
+// there instead of wrapping to the other end.
+TEST_F(ConfigTest, AdditionsToStoredValuesHoldAtTheEdges) {
+    struct Case {
+        const char* key;
+        int stored;
+        void (*change)(Config*);
+        int expected;
+    };
+    const Case cases[] = {
+        {"diamond_count", INT_MAX, [](Config* c) { c->updateDiamondCount(1); }, INT_MAX},
+        {"diamond_count", INT_MIN, [](Config* c) { c->updateDiamondCount(-1); }, INT_MIN},
+        {"life_count", INT_MAX, [](Config* c) { c->addLifeCount(1); }, INT_MAX},
+        {"life_count", INT_MIN, [](Config* c) { c->subLifeCount(1); }, 0},
+        {"life_count", 2, [](Config* c) { c->subLifeCount(INT_MIN); }, INT_MAX},
+        {"skill_update_0", INT_MAX,
+         [](Config* c) {
+             c->getSkillUpgrade(0);
+             c->updateSkillUpgrade(0);
+         },
+         INT_MAX},
+    };
+    for (const Case& c : cases) {
+        store().setInt(c.key, c.stored);
+        c.change(config());
+        store().reload();
+        EXPECT_EQ(store().getInt(c.key, 0), c.expected) << c.key << " " << c.stored;
+    }
+    config()->resetConfig();
+    config()->setScoreValue(INT_MAX);
+    config()->setScoreValue(INT_MAX);
+    EXPECT_EQ(config()->getScoreValue(), INT_MAX);
+}

@@ -4,6 +4,8 @@
 // transformation and the battle's pause.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -608,4 +610,30 @@ TEST_F(EnemyTest, PauseAndResumeTakeTheChildrenAlong) {
     e->resume();
     EXPECT_FALSE(child->isSchedulerAndActionsPaused());
     EXPECT_FALSE(e->isSchedulerAndActionsPaused());
+}
+
+// Hit points, drop chances and stage numbers from damaged files or settings: the arithmetic
+// is held to the int range instead of wrapping (an enemy at INT_MIN hit once does not come
+// back with INT_MAX).
+TEST_F(EnemyTest, ExtremeValuesDoNotWrap) {
+    struct HitCase {
+        int hp, damage, left;
+    };
+    for (const HitCase& c : {HitCase{INT_MIN, 1, INT_MIN}, HitCase{INT_MAX, -1, INT_MAX},
+                             HitCase{-5, INT_MAX, INT_MIN}, HitCase{10, 4, 6}}) {
+        EnemyParams_1 r = record();
+        r.enemy_hp = c.hp;
+        Enemy* e = place(r, {240, 400});
+        e->hurt(c.damage);
+        EXPECT_EQ(e->getHP(), c.left) << c.hp << " - " << c.damage;
+    }
+    struct RateCase {
+        int passIndex, rate, chance;
+    };
+    for (const RateCase& c : {RateCase{1, INT_MIN, INT_MIN + 70}, RateCase{-1000, INT_MAX, INT_MAX},
+                              RateCase{INT_MAX, 50, INT_MIN}, RateCase{2, 50, 110}}) {
+        store().setInt("pass_index", c.passIndex);
+        Enemy* e = make(record());
+        EXPECT_EQ(e->getExtraPropertyRate(c.rate), c.chance) << c.passIndex << ", " << c.rate;
+    }
 }

@@ -146,3 +146,40 @@ TEST(EnemyReader, CachedParseMatchesThePerEnemyRuleOnTheShippedFile) {
         EXPECT_EQ(single.enemy_type, entry.first) << "enemy_type should repeat the id";
     }
 }
+
+// Values no stage can use as they stand: each is logged with the file, the element and the
+// value; drop counts are held to what the game can show.
+TEST(EnemyReader, DamagedValuesAreLoggedAndDropCountsHeld) {
+    struct Case {
+        const char* attributes;
+        int drops0, drops1;
+        const char* logged;  // null: nothing is logged
+    };
+    const Case cases[] = {
+        {"enemy_kind=\"1\" enemy_move_type=\"27\" property_count_0=\"28\"", 28, 0, nullptr},
+        {"property_count_0=\"1000000000\"", 100, 0,
+         "scripts/enemy.d: Enemy5 property_count_0 1000000000 is not a count of 0 ... 100 items; "
+         "read as 100"},
+        {"property_count_1=\"-3\"", 0, 0, "Enemy5 property_count_1 -3 is not a count"},
+        {"enemy_kind=\"-7\"", 0, 0,
+         "scripts/enemy.d: Enemy5 enemy_kind -7 is neither 0 (ordinary) nor 1 (boss)"},
+        {"enemy_move_type=\"28\"", 0, 0,
+         "scripts/enemy.d: Enemy5 enemy_move_type 28 is not a path (0 ... 27)"},
+        {"enemy_move_type=\"-1\"", 0, 0, "Enemy5 enemy_move_type -1 is not a path"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("<Enemys><Enemy5 ") + c.attributes + "/></Enemys>";
+        for (int pass = 0; pass < 2; ++pass) {  // the whole-file parse and the one-id rule
+            s2d::LogCapture log;
+            EnemyReader reader;
+            const EnemyParams_1 r = pass == 0 ? (reader.parse(text), reader.definition(5))
+                                              : EnemyReader::readEnemyInfo(text, 5);
+            EXPECT_EQ(r.property_count_0, c.drops0) << c.attributes;
+            EXPECT_EQ(r.property_count_1, c.drops1) << c.attributes;
+            if (c.logged)
+                EXPECT_TRUE(log.contains(c.logged)) << c.attributes;
+            else
+                EXPECT_FALSE(log.contains("enemy definitions")) << c.attributes;
+        }
+    }
+}

@@ -210,3 +210,24 @@ TEST(EnemyFiringClock, FramesOfVolleysPhasesAndPauses) {
         EXPECT_EQ(starts, c.phaseStarts);
     }
 }
+
+// Any int range of the file: the fan's width without overflow, a volley of at most 360.
+TEST(EnemyShotPatterns, FanWidthOfAnyAnglesIsHeldToAFullTurn) {
+    struct Case {
+        int lo, hi, step, steps;
+    };
+    const Case cases[] = {
+        {0, 350, 45, 7},
+        {0, 2147483647, 20, 360},
+        {-2147483647 - 1, 2147483647, 1, 360},
+        {2147483647, -2147483647 - 1, 1, -360},
+        {-2147483647 - 1, 2147483647, -1, -360},
+        {0, 2147483647, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EnemyShots::fanSteps(pattern(1, c.lo, c.hi, c.step)), c.steps)
+            << c.lo << " .. " << c.hi << " by " << c.step;
+    EnemyShotState state;
+    EXPECT_EQ(EnemyShots::volleyAngles(pattern(1, 0, 2147483647, 1), state, Vec2(), nullptr).size(),
+              360u);
+}

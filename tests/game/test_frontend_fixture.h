@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/GameManager.h"
+#include "game/constants/Language.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/HeadlessGame.h"
 #include "scene2d/backend/Backend.h"
@@ -33,6 +34,7 @@ protected:
     void TearDown() override {
         game.reset();
         GameManager::sharedGameManager()->reset();
+        Language::instance().reset();  // a test that failed in English leaves none behind
     }
 
     void feed(const std::string& line) { driver.feed(line); }

@@ -1,7 +1,9 @@
 // The options dialog: opened from the main menu and the pause menu, its volume rows and their
-// tie to the sound switches, the full-screen row only where the host offers it, the stored
-// choices applied at the next launch, and what the opener shows after it closes.
+// tie to the sound switches, the full-screen row only where the host offers it, the language
+// row only where the content has more than one language, the stored choices applied at the
+// next launch, and what the opener shows after it closes.
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,7 +61,7 @@ TEST_F(OptionsTest, MainMenuOpensItOverTheMenuAndCloseLeavesIt) {
     ASSERT_NE(d, nullptr);
     std::vector<std::string> captions;
     for (const OptionRow& row : d->shownRows()) captions.push_back(row.caption);
-    EXPECT_EQ(captions, (std::vector<std::string>{"音乐音量", "音效音量", "全屏显示"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"音乐音量", "音效音量", "全屏显示", "语言"}));
 
     // The menu underneath does not react: boss mode stays on the main menu.
     tap(405, 250);
@@ -191,7 +193,67 @@ TEST_F(OptionsTest, FullScreenRowOnlyWhereTheHostOffersIt) {
     d = openFromMainMenu();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(rowNamed(d, "全屏显示"), -1);
-    EXPECT_EQ(d->shownRows().size(), 2u);
+    EXPECT_EQ(d->shownRows().size(), 3u);
+}
+
+// Each language by its own name; the choice is stored, and the main menu comes anew in it when
+// the dialog closes.
+TEST_F(OptionsTest, TheLanguageRowNamesEachLanguageAndTheMenuComesAnewInIt) {
+    launchToMainMenu();
+    OptionsDlg* d = openFromMainMenu();
+    ASSERT_NE(d, nullptr);
+    const int row = rowNamed(d, "语言");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(valueText(d, row), "中文");
+    press(d, OptionsDlg::kMoreTag + row);
+    EXPECT_EQ(valueText(d, row), "English");
+    EXPECT_EQ(store().getString(Language::kSettingsKey, ""), "en");
+    EXPECT_EQ(Language::instance().active(), "zh") << "the open dialog keeps its language";
+    press(d, OptionsDlg::kMoreTag + row);  // round to the first again
+    EXPECT_EQ(valueText(d, row), "中文");
+    press(d, OptionsDlg::kLessTag + row);
+    EXPECT_EQ(valueText(d, row), "English");
+
+    MainMenuLayer* before = menu();
+    press(d, OptionsDlg::kCloseTag);
+    settle();
+    EXPECT_EQ(currentScene(), SCENE_MAIN_MENU);
+    EXPECT_NE(menu(), before) << "a new main menu";
+    EXPECT_EQ(Language::instance().active(), "en");
+
+    // In English the dialog reads English, and closing it without a change keeps the menu.
+    d = openFromMainMenu();
+    ASSERT_NE(d, nullptr);
+    auto* title = dynamic_cast<s2d::Label*>(d->getChildByTag(OptionsDlg::kTitleTag));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Options");
+    EXPECT_EQ(valueText(d, rowNamed(d, "语言")), "English");
+    EXPECT_EQ(valueText(d, rowNamed(d, "全屏显示")), "Off");
+    before = menu();
+    press(d, OptionsDlg::kCloseTag);
+    settle();
+    EXPECT_EQ(menu(), before);
+}
+
+TEST_F(OptionsTest, NoLanguageRowWithOneLanguage) {
+    // The content without its English catalogue: Chinese only.
+    testsupport::TempDir content;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(VELK_RESOURCES_DIR)) {
+        const auto rel = std::filesystem::relative(e.path(), VELK_RESOURCES_DIR);
+        if (rel.string().rfind("lang", 0) == 0) continue;
+        const auto target = std::filesystem::path(content.path()) / rel;
+        if (e.is_directory())
+            std::filesystem::create_directories(target);
+        else
+            std::filesystem::create_symlink(e.path(), target);
+    }
+    launch(content.path());
+    for (int i = 0; i < 200 && currentScene() != SCENE_MAIN_MENU; ++i) frames(1);
+    settle();
+    OptionsDlg* d = openFromMainMenu();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(rowNamed(d, "语言"), -1);
+    EXPECT_EQ(rowNamed(d, "音乐音量"), 0);
 }
 
 TEST_F(OptionsTest, StoredChoicesTakeEffectAtLaunch) {

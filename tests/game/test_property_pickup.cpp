@@ -3,6 +3,8 @@
 // rule), and the eaten crystal's end.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <vector>
 
 #include "game/sprites/Player.h"
@@ -223,3 +225,9 @@ TEST_F(PickupTest, WithoutTheMagnetAFarCrystalKeepsFallingUntilItLeaves) {
 }
 
 }  // namespace
+
+TEST_F(PickupTest, AShieldPickupAtTheMostChargesKeepsThem) {
+    store().setInt("safe_count", INT_MAX);
+    itemOnPlane(3)->updateAbilityProperty();
+    EXPECT_EQ(config()->getSafeCount(), INT_MAX);
+}

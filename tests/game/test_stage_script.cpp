@@ -3,6 +3,7 @@
 // missing), which all leave an empty stage.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -182,4 +183,49 @@ TEST(StageScript, MissingFileLeavesAnEmptyStage) {
     EXPECT_TRUE(s.triggerTimes().empty());
     EXPECT_TRUE(s.bossWaveCounts().empty());
     EXPECT_TRUE(log.contains("scripts/pass1.lua"));
+}
+
+// Damaged counts and time points: each is logged with the file, the function and the value,
+// and read as the nearest count the stage can have.
+TEST(StageScript, CountsAndTimePointsThatAreNotFrameCountsAreLogged) {
+    struct Case {
+        const char* count;
+        const char* bosses;
+        int triggers;
+        int bossTotal;
+        const char* logged;  // null: nothing is logged
+    };
+    const Case cases[] = {
+        {"3", "2", 3, 2, nullptr},
+        {"'12'", "2", 0, 2, "getTriggerPointCount gave the string \"12\", not a number"},
+        {"-1e300", "2", 0, 2, "getTriggerPointCount gave -1e+300, less than 0"},
+        {"3", "nil", 3, 0, "getBossTotal gave nothing, not a number"},
+        {"3", "{}", 3, 0, "getBossTotal gave a table, not a number"},
+        {"3", "0/0", 3, 0, "getBossTotal gave"},
+        {"3", "-7", 3, 0, "getBossTotal gave -7, less than 0"},
+    };
+    for (const Case& c : cases) {
+        StageScript s;
+        s2d::LogCapture log;
+        ASSERT_TRUE(s.run(script(c.count, c.bosses, "{}"), "scripts/pass4.lua", 4)) << c.count;
+        EXPECT_EQ(s.triggerCount(), c.triggers) << c.count << " " << c.bosses;
+        EXPECT_EQ(s.bossTotal(), c.bossTotal) << c.count << " " << c.bosses;
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(std::string("stage script scripts/pass4.lua: ") + c.logged))
+                << c.count << " " << c.bosses;
+        } else {
+            EXPECT_FALSE(log.contains("stage script")) << c.count << " " << c.bosses;
+        }
+    }
+
+    StageScript s;
+    s2d::LogCapture log;
+    ASSERT_TRUE(
+        s.run(script("4", "1", "{ time0 = -1e300, time1 = 'soon', time2 = 1e300, time3 = -1 }"),
+              "scripts/pass4.lua", 4));
+    EXPECT_EQ(s.triggerTimes(), (std::vector<int>{INT_MIN, 0, INT_MAX, -1}));
+    EXPECT_TRUE(log.contains("getPoints gave time0 = -1e+300; the trigger never fires"));
+    EXPECT_TRUE(log.contains("getPoints gave time1 = the string \"soon\"; read as 0"));
+    EXPECT_TRUE(log.contains("getPoints gave time2 = 1e+300; the trigger waits"));
+    EXPECT_FALSE(log.contains("time3"));  // -1 is the word for "never"
 }

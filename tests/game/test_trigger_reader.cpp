@@ -162,3 +162,42 @@ TEST(TriggerReader, FileNameFollowsTheGameStyle) {
     EXPECT_EQ(s2d::assertionMessages()[0], "game style is wrong !");
     s2d::clearAssertionMessages();
 }
+
+// Release intervals and wave counts from a damaged file: held to what a stage can use, each
+// with a log line naming the file, the trigger and the value.
+TEST(StageWaves, DamagedBornTimesAndWaveCountsAreHeldAndLogged) {
+    struct Case {
+        const char* attributes;
+        float born;
+        int count;
+        const char* logged;  // null: nothing is logged
+    };
+    const Case cases[] = {
+        {"g_enemy_born_time_0=\"0.5\" wave_enemy_count=\"2\"", 0.5f, 2, nullptr},
+        {"g_enemy_born_time_0=\"1e300\" wave_enemy_count=\"2\"", 60, 2,
+         "waves: scripts/trigger4.d: Trigger0 g_enemy_born_time_0 1e300 is not a release "
+         "interval of 0 ... 60 s; read as 60"},
+        {"g_enemy_born_time_0=\"-2\" wave_enemy_count=\"2\"", 0, 2,
+         "Trigger0 g_enemy_born_time_0 -2 is not a release interval"},
+        {"wave_enemy_count=\"1000000000\"", 0, 2,
+         "waves: scripts/trigger4.d: Trigger0 wave_enemy_count 1000000000 is not a count of 0 "
+         "... 2 (the enemies the stage places); read as 2"},
+        {"wave_enemy_count=\"-5\"", 0, 0, "Trigger0 wave_enemy_count -5 is not a count"},
+    };
+    EnemyReader defs;
+    ASSERT_TRUE(defs.parse(kEnemyDefs));
+    for (const Case& c : cases) {
+        const std::string text = std::string("<Triggers><Trigger0 g_enemy_id_0=\"1,2\" ") +
+                                 c.attributes + "/></Triggers>";
+        StageWaves waves;
+        s2d::LogCapture log;
+        waves.build(1, text, defs, "scripts/trigger4.d");
+        ASSERT_EQ(waves.triggers().size(), 1u);
+        EXPECT_FLOAT_EQ(waves.triggers()[0].group[0].g_enemy_born_time, c.born) << c.attributes;
+        EXPECT_EQ(waves.triggers()[0].wave_enemy_count, c.count) << c.attributes;
+        if (c.logged)
+            EXPECT_TRUE(log.contains(c.logged)) << c.attributes;
+        else
+            EXPECT_FALSE(log.contains("warning")) << c.attributes;
+    }
+}

@@ -3,6 +3,7 @@
 // boss phase, and boss mode.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "game/gameplay/WaveScheduler.h"
@@ -139,6 +140,8 @@ TEST(WaveScheduler, DelaysCountThroughTheWholeWave) {
         {5, {3, 2, 0}, {0.5f, 1.0f, 0}, {0, 0.5f, 1.0f, 3.0f, 4.0f}},
         {4, {1, 1, 1}, {1, 2, 3}, {0, 2, 6, 0}},  // past the group counts: no delay
         {3, {0, 0, 3}, {9, 9, 0.25f}, {0, 0.25f, 0.5f}},
+        // Group counts from a damaged file: their sums do not overflow.
+        {3, {1, INT_MAX, INT_MAX}, {0.5f, 1, 2}, {0, 1, 2}},
     };
     for (const Case& c : cases) {
         Stage s;

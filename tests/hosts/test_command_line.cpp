@@ -85,6 +85,10 @@ TEST(CommandLine, BadStartsSayWhyInOneLineWithTheirStatus) {
          "velkarion: unknown option '--fast'", true},
         {"headless bad value", "", "--headless --audio loud", 2,
          "velkarion: --audio takes sdl or none, not 'loud'", true},
+        {"not a language code", "", "--language english", 2,
+         "velkarion: --language takes a language code such as zh or en, not 'english'", true},
+        {"headless language the content lacks", "", "--headless --language fr " + settings, 2,
+         "velkarion: --language fr: the content has no such language \\(zh en\\)", false},
         {"no display", noDisplay, settings, 1,
          "velkarion: no display to open the window on \\(neither DISPLAY nor WAYLAND_DISPLAY is "
          "set\\)",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/game/constants/Language.h"
 #include "hosts/desktop/DesktopInput.h"
 #include "hosts/desktop/InputRecorder.h"
 #include "hosts/desktop/WindowMemory.h"
@@ -330,6 +331,8 @@ TEST(InputRecorder, WritesEverythingAsADriverScriptAndPassesItOn) {
     settings.setBool("audio_on", false);
     settings.setInt("diamond_count", -12);
     settings.setString("player_name", "ace");
+    settings.setString("language", "en");  // chosen by the player: replayed as a choice
+    Language::instance().setSystemLanguage("en_GB.UTF-8");
     ControlsSink next;
     {
         InputRecorder rec(next, dir.file("replay.txt"));
@@ -365,8 +368,10 @@ TEST(InputRecorder, WritesEverythingAsADriverScriptAndPassesItOn) {
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "seed 42",
                          "host music 0",
+                         "host language en_GB.UTF-8",
                          "set audio_on false",
                          "set diamond_count -12",
+                         "language en",
                          "# not replayable, left out: the setting player_name",
                          "frames 2",
                          "touch down 1.5 2.25",
@@ -390,6 +395,7 @@ TEST(InputRecorder, WritesEverythingAsADriverScriptAndPassesItOn) {
     EXPECT_EQ(std::strtof("0.333333343", nullptr), 1.0f / 3.0f) << "points read back exactly";
     EXPECT_EQ(std::strtof("799.900024", nullptr), 799.9f);
     EXPECT_EQ(next.events.size(), 9u) << "every event reaches the game, the recorded or not";
+    Language::instance().reset();
 }
 
 TEST(InputRecorder, AnEndedGameClosesWithoutAHashAndAnUnwritableFileOnlyPassesInputOn) {

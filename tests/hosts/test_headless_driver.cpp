@@ -434,6 +434,45 @@ TEST_F(DriverTest, GetAnswersTypedValuesAndSetWritesThem) {
     EXPECT_EQ(driver.exitStatus(), 0);
 }
 
+TEST_F(DriverTest, SetTakesOnlyKeysTheStoreCanKeepWithTheTypeTheGameReads) {
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string error;  // the start of the error; empty when accepted
+    };
+    const std::string longest(64, 'k');
+    const std::vector<Case> cases = {
+        {"a 10 MB key", "set " + std::string(10 << 20, 'k') + " 1", "set: a key is 1 to 64"},
+        {"a key a character too long", "set " + longest + "k 1", "set: a key is 1 to 64"},
+        {"bytes that are no UTF-8", "set key\xC3\x28\xFF 1", "set: a key is 1 to 64"},
+        {"markup", "set <int/> 1", "set: a key is 1 to 64"},
+        {"a quote", "set a\"b 1", "set: a key is 1 to 64"},
+        {"an int key given a bool", "set diamond_count true",
+         "set: diamond_count holds an integer"},
+        {"a bool key given an int", "set open_pass_3 5", "set: open_pass_3 holds true or false"},
+        {"the longest key", "set " + longest + " 3", ""},
+        {"dashes and dots", "set custom-key.v2 4", ""},
+    };
+    for (const Case& c : cases) {
+        headless::Driver fresh;
+        fresh.feed(c.line);
+        const std::string key = c.line.substr(4, c.line.rfind(' ') - 4);
+        if (c.error.empty()) {
+            EXPECT_TRUE(fresh.answers().empty()) << c.what;
+            EXPECT_TRUE(s2d::Settings::instance().has(key)) << c.what;
+            EXPECT_EQ(fresh.exitStatus(), 0) << c.what;
+            continue;
+        }
+        ASSERT_EQ(fresh.answers().size(), 1u) << c.what;
+        const json a = parse(fresh.answers()[0]);
+        EXPECT_EQ(a.value("error", "").rfind(c.error, 0), 0u) << c.what << " -> " << a;
+        EXPECT_EQ(fresh.exitStatus(), 2) << c.what;
+        EXPECT_FALSE(s2d::Settings::instance().has(key)) << c.what << ": nothing stored";
+    }
+    s2d::Settings::instance().reload();
+    EXPECT_EQ(s2d::Settings::instance().values().size(), 2u) << "only the two accepted keys";
+}
+
 // --- hash ---
 
 TEST_F(DriverTest, HashFollowsPositionsVisibilityTagsAndSettings) {

@@ -1,6 +1,9 @@
 // The built program with --headless: scripts on standard input or from a file, its answers on
 // standard output and its exit status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -81,6 +84,48 @@ TEST(HeadlessProgram, HelpAndBadOptions) {
 
     EXPECT_EQ(runProgram(dir, "--seed x").status, 2);
     EXPECT_EQ(runProgram(dir, "--script '" + dir.file("missing.txt") + "'").status, 2);
+}
+
+// A copy of the game already running on the same settings file holds its lock: a second one,
+// window or headless, says so and ends with status 1 without touching the file.
+TEST(HeadlessProgram, ASecondCopyOnTheSameSettingsFileEnds) {
+    testsupport::TempDir dir;
+    const std::string saved = "<settings><int key=\"diamond_count\" value=\"777\"/></settings>";
+    ASSERT_TRUE(dir.write("settings.xml", saved));
+    int running = ::open(dir.file("settings.xml.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(dir.write("input.txt", "frames 1\nset diamond_count 1\nquit\n"));
+    const std::string settings = " --settings '" + dir.file("settings.xml") + "'";
+    const std::string program = std::string("SDL_AUDIODRIVER=dummy '") + VELK_BINARY_DIR +
+                                "/velkarion' --resources '" + VELK_RESOURCES_DIR + "'" + settings;
+    struct Case {
+        const char* what;
+        std::string command;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"headless", program + " --headless < '" + dir.file("input.txt") + "' 2>&1",
+         "is in use by another running copy of the game"},
+        {"window",
+         "SDL_VIDEODRIVER=offscreen " + program + " --screenshot '" + dir.file("shot.png") +
+             "' --frames 1 2>&1",
+         "the game is already running"},
+    };
+    for (const Case& c : cases) {
+        Outcome out = testsupport::runCommand(c.command);
+        EXPECT_EQ(out.status, 1) << c.what;
+        std::string text;
+        for (const std::string& line : out.lines) text += line + "\n";
+        EXPECT_NE(text.find(c.says), std::string::npos) << c.what << ": " << text;
+        EXPECT_EQ(testsupport::readFile(dir.file("settings.xml")), saved) << c.what;
+    }
+    ::close(running);  // the first copy ends
+    Outcome after = testsupport::runCommand(program + " --headless < '" + dir.file("input.txt") +
+                                            "' 2>/dev/null");
+    EXPECT_EQ(after.status, 0);
+    EXPECT_NE(testsupport::readFile(dir.file("settings.xml")).find("\"diamond_count\" value=\"1\""),
+              std::string::npos);
 }
 
 }  // namespace

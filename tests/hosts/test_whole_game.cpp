@@ -1,7 +1,8 @@
 // The whole game as a player meets it, in-process through the headless driver: touches at the
 // places the screens put their buttons, from the start-up loading to a won first stage with its
 // two lessons, the upgrade it pays for, the next stage unlocked and won without lessons, and
-// boss mode up to a boss fight with the pause menu's way home.
+// boss mode up to a boss fight with the pause menu's way home; and the same road for a player
+// whose system speaks English, who meets no Chinese word on it.
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/constants/Config.h"
+#include "game/constants/Language.h"
 #include "game/gameplay/GamePlayerLayer.h"
 #include "game/screens/GameOverLayer.h"
 #include "game/screens/MainMenuLayer.h"
@@ -16,6 +18,8 @@
 #include "game/test_frontend_fixture.h"
 #include "game/weaponbox/WeaponBox.h"
 #include "hosts/headless/Autopilot.h"
+#include "scene2d/assets/FileUtils.h"
+#include "scene2d/nodes/Label.h"
 #include "scene2d/nodes/LabelAtlas.h"
 #include "scene2d/nodes/Menu.h"
 
@@ -34,6 +38,30 @@ const json* findTag(const json& node, int tag) {
         if (const json* found = findTag(child, tag)) return found;
     }
     return nullptr;
+}
+
+// True when the UTF-8 text holds a CJK character (ideographs, CJK and full-width punctuation).
+bool hasCjk(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        uint32_t cp = lead;
+        std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (n > 1) cp = lead & (0xFF >> (n + 1));
+        for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+            (cp >= 0xFF00 && cp <= 0xFFEF))
+            return true;
+        i += n;
+    }
+    return false;
+}
+
+// Every label text under `node` that holds a Chinese character.
+void chineseLabels(const s2d::Node* node, std::vector<std::string>& out) {
+    if (auto* label = dynamic_cast<const s2d::Label*>(node))
+        if (hasCjk(label->getString())) out.push_back(label->getString());
+    for (const s2d::Node* child : node->getChildren()) chineseLabels(child, out);
 }
 
 class WholeGame : public FrontendFixture {
@@ -133,6 +161,13 @@ protected:
         EXPECT_EQ(currentScene(), SCENE_GAME_OVER);
         settle();
         return layer<GameOverLayer>();
+    }
+
+    // The Chinese texts the shown screen has on it (none, in English).
+    std::vector<std::string> chineseOnScreen() {
+        std::vector<std::string> out;
+        if (s2d::Scene* scene = shownScene()) chineseLabels(scene, out);
+        return out;
     }
 
     // Taps the centre of item `index` of `menu`.
@@ -308,6 +343,60 @@ TEST_F(WholeGame, BossModePauseAndTheWayHome) {
     tap(240, 310);
     frames(30);
     tapTo(340, 250, SCENE_MAIN_MENU);
+}
+
+TEST_F(WholeGame, AnEnglishSpeakerMeetsNoChineseWord) {
+    launch();
+    // The desktop passes its locale; the game speaks it from the next screen on.
+    feed("host language en_US.UTF-8");
+    for (int i = 0; i < 200 && currentScene() != SCENE_MAIN_MENU; ++i) frames(1);
+    ASSERT_EQ(currentScene(), SCENE_MAIN_MENU);
+    settle();
+    EXPECT_EQ(Language::instance().active(), "en");
+    EXPECT_EQ(s2d::FileUtils::instance().variant(), "lang/en") << "the English pictures first";
+    EXPECT_FALSE(store().has(Language::kSettingsKey)) << "the system's language is no choice";
+
+    tap(70, 50);  // help
+    frames(20);
+    EXPECT_EQ(chineseOnScreen(), std::vector<std::string>()) << "the help page";
+    tap(240, 100);
+    frames(2);
+
+    toStageSelection(240, 0);
+    EXPECT_EQ(chineseOnScreen(), std::vector<std::string>()) << "stage selection";
+    startSelectedStage();
+    const Outcome first = playBattle();
+    EXPECT_EQ(first.shield.label, "Use the shield!");
+    EXPECT_EQ(first.special.label, "Launch the special attack!");
+
+    GameOverLayer* result = winToResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(chineseOnScreen(), std::vector<std::string>()) << "the victory form";
+    auto* lesson = dynamic_cast<s2d::Label*>(result->getChildByTag(GameOverLayer::kTeachTextTag));
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_EQ(lesson->getString(), "Boost your firepower!");
+
+    tapTo(120, 80, SCENE_WEAPON_BOX);
+    WeaponBox* box = layer<WeaponBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(chineseOnScreen(), std::vector<std::string>()) << "the weapon box";
+    tapItem(box->getUpgradeMenu(), 0);
+    ASSERT_NE(box->getChildByTag(WeaponBox::kToastTag), nullptr);
+    EXPECT_EQ(chineseOnScreen(), std::vector<std::string>()) << "the toast and the info text";
+    auto* info = dynamic_cast<s2d::Label*>(box->getChildByTag(WeaponBox::kInfoTextTag));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getString(), "Crystal bonus: +10% crystals per stage won");
+
+    // The player picks Chinese: the weapon box stays as it is, the main menu is Chinese.
+    feed("language zh");
+    EXPECT_EQ(store().getString(Language::kSettingsKey, ""), "zh");
+    EXPECT_EQ(chineseOnScreen(), std::vector<std::string>());
+    tapTo(70, 750, SCENE_MAIN_MENU);
+    EXPECT_EQ(Language::instance().active(), "zh");
+    EXPECT_EQ(s2d::FileUtils::instance().variant(), "");
+    tap(70, 50);
+    frames(20);
+    EXPECT_FALSE(chineseOnScreen().empty()) << "the help page in Chinese";
 }
 
 }  // namespace

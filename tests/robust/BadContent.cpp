@@ -74,7 +74,25 @@ Attempt attemptFor(const std::string& file) {
     } else if (std::regex_match(file, m, map)) {
         a.stage = number(m, 1);  // stages 1 ... 5 show backgrounds 1 ... 5
     }
+    static const std::regex language(R"(lang/([A-Za-z0-9_-]+)(\.po|/.*))");
+    if (std::regex_match(file, m, language)) {
+        a.language = m[1].str();
+        if (sourceName(file) != file) {  // a picture: the attempt that shows it
+            const Attempt inner = attemptFor(sourceName(file));
+            a.stage = inner.stage;
+            a.plane = inner.plane;
+            a.mode = inner.mode;
+        }
+    } else if (file.rfind("fonts/", 0) == 0) {
+        a.language = "en";  // the Latin font
+    }
     return a;
+}
+
+std::string sourceName(const std::string& file) {
+    static const std::regex picture(R"(lang/[A-Za-z0-9_-]+/(.*))");
+    std::smatch m;
+    return std::regex_match(file, m, picture) ? m[1].str() : file;
 }
 
 std::vector<std::string> listFiles(const std::string& root) {
@@ -145,6 +163,7 @@ Outcome run(const std::string& program, const std::string& resources, const Case
         script << "touch down " << x << " " << y << "\nframes 2\ntouch up " << x << " " << y
                << "\n";
     };
+    if (!a.language.empty()) script << "host language " << a.language << "\n";
     script << "seconds 3\n"
            << "set have_teach false\nset step_teach 4\n";  // lessons taken: straight to play
     tap(a.mode == 0 ? 240 : 405, 250);                     // the mode's button

@@ -19,11 +19,18 @@ struct Attempt {
     int stage = 1;
     int plane = 0;
     int mode = 0;  // 0 stage mode, 1 boss mode
+    // The system's language the game is told (empty: none, Chinese): another language's
+    // catalogue, pictures and font are read only in that language.
+    std::string language;
 };
 
 // The attempt that reads `file` (a path relative to the resource folder): the stage, mode
 // and plane its name belongs to; stage 1, stage mode, plane 0 for everything else.
 Attempt attemptFor(const std::string& file);
+
+// The name a language's picture stands in for ("lang/en/ui/a.png" -> "ui/a.png"); others as
+// they are.
+std::string sourceName(const std::string& file);
 
 // Every regular file under `root`, relative, sorted.
 std::vector<std::string> listFiles(const std::string& root);

@@ -130,8 +130,11 @@ TEST_P(BadContent, GameGoesOnAndSaysWhichFile) {
     EXPECT_NE(o.answers.find("\"wait\":\"result\""), std::string::npos)
         << "the attempt did not run to its end:\n"
         << o.answers;
-    if ((c.damage == Damage::Missing || c.damage == Damage::Empty) &&
-        !unreadByTheAttempt().count(c.file)) {
+    // A language's missing picture gives way to the Chinese one of the same name: nothing to
+    // name in the log.
+    const bool fallsBack = c.damage == Damage::Missing && badcontent::sourceName(c.file) != c.file;
+    if ((c.damage == Damage::Missing || c.damage == Damage::Empty) && !fallsBack &&
+        !unreadByTheAttempt().count(badcontent::sourceName(c.file))) {
         EXPECT_TRUE(o.namesFile) << "the log does not name " << c.file << ":\n" << tail;
     }
     if (c.battleSeconds >= kFullSeconds && !badcontent::emptiesTheStage(c.file)) {

@@ -2,6 +2,8 @@
 // Chinese is measured, alignment places the ink, and without any font text measures 0.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "scene2d/backend/sdl/SdlFontEngine.h"
 #include "scene2d/core/Log.h"
 
@@ -142,6 +144,45 @@ TEST(FontEngineWithoutFont, MeasuresZeroAndRendersNothing) {
     s2d::ImageData img;
     EXPECT_FALSE(fonts.render("hello", style(20), img));
     EXPECT_TRUE(capture.contains("no font"));
+}
+
+// The Latin font of the game's content draws every text it has all the letters of; a text with
+// a character it lacks (Chinese) keeps the CJK font, whole.
+TEST_F(FontTest, APreferredFontDrawsTheTextsItCovers) {
+    const std::string latin = VELK_RESOURCES_DIR "/fonts/Play-Bold.ttf";
+    if (std::FILE* f = std::fopen(latin.c_str(), "rb")) {
+        std::fclose(f);
+    } else {
+        GTEST_SKIP() << "no Latin font in the content";
+    }
+    SdlFontEngine fonts;
+    const Size cjkWide = fonts.measure("Main Menu", style(24));
+    const Size cjkQuit = fonts.measure("确定要退出吗？", style(24));
+    fonts.setPreferredFont(latin);
+    struct Case {
+        const char* text;
+        bool latin;
+    };
+    const Case cases[] = {
+        {"Main Menu", true},
+        {"Sound off\nSound on\t!", true},
+        {"1. Move: hold the screen (50%)", true},
+        {"确定要退出吗？", false},
+        {"OK 确定", false},
+        {"Crystals \xE2\x80\x94 500", true},  // an em dash: Play has it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fonts.fontPathFor(c.text), c.latin ? latin : fonts.fontPath()) << c.text;
+    EXPECT_NE(fonts.measure("Main Menu", style(24)).width, cjkWide.width);
+    EXPECT_EQ(fonts.measure("确定要退出吗？", style(24)), cjkQuit);
+    s2d::ImageData img;
+    EXPECT_TRUE(fonts.render("Main Menu", style(24), img));
+    EXPECT_EQ(static_cast<float>(img.width), fonts.measure("Main Menu", style(24)).width);
+
+    // Without a preferred font again: the CJK font for everything.
+    fonts.setPreferredFont("");
+    EXPECT_EQ(fonts.fontPathFor("Main Menu"), fonts.fontPath());
+    EXPECT_EQ(fonts.measure("Main Menu", style(24)), cjkWide);
 }
 
 TEST_F(FontTest, EmptyTextRendersNothing) {

@@ -43,7 +43,10 @@ protected:
         ASSERT_TRUE(outside_.write("secret.txt", "outside"));
         FileUtils::instance().setSearchPaths({first_.path(), second_.path()});
     }
-    void TearDown() override { FileUtils::instance().setSearchPaths(saved_); }
+    void TearDown() override {
+        FileUtils::instance().setSearchPaths(saved_);
+        FileUtils::instance().setVariant("");
+    }
 
     testsupport::TempDir first_, second_, outside_;
     std::vector<std::string> saved_;
@@ -89,6 +92,54 @@ TEST_F(FileUtilsTest, RefusedNamesDoNotReachOutside) {
     EXPECT_FALSE(FileUtils::instance().getStringFromFile(up, text));
     EXPECT_FALSE(FileUtils::instance().getStringFromFile(outside_.file("secret.txt"), text));
     EXPECT_EQ(FileUtils::instance().fullPathForFilename(outside_.file("secret.txt")), "");
+}
+
+// The language folder: searched first in every root, then the roots themselves.
+TEST_F(FileUtilsTest, VariantFolderComesFirst) {
+    ASSERT_TRUE(second_.write("lang/en/shared.txt", "english in the second root"));
+    ASSERT_TRUE(first_.write("lang/en/only/first.txt", "english only"));
+    FileUtils& files = FileUtils::instance();
+    struct Case {
+        const char* variant;
+        const char* name;
+        const char* text;  // null: not found
+    };
+    const std::vector<Case> cases = {
+        {"", "shared.txt", "first"},
+        {"lang/en", "shared.txt", "english in the second root"},
+        {"lang/en", "only/second.txt", "only in the second root"},
+        {"lang/en", "only/first.txt", "english only"},
+        {"", "only/first.txt", nullptr},
+        {"lang/fr", "shared.txt", "first"},
+        {"../outside", "shared.txt", "first"},  // a refused folder is no folder
+    };
+    for (const Case& c : cases) {
+        files.setVariant(c.variant);
+        std::string text;
+        EXPECT_EQ(files.getStringFromFile(c.name, text), c.text != nullptr)
+            << c.variant << " " << c.name;
+        if (c.text) {
+            EXPECT_EQ(text, c.text) << c.variant << " " << c.name;
+        }
+    }
+    EXPECT_EQ(files.variant(), "");
+    EXPECT_TRUE(files.hasVariantFile("shared.txt", "lang/en"));
+    EXPECT_TRUE(files.hasVariantFile("only/first.txt", "lang/en"));
+    EXPECT_FALSE(files.hasVariantFile("only/second.txt", "lang/en"));
+    EXPECT_FALSE(files.hasVariantFile("shared.txt", ""));
+    EXPECT_FALSE(files.hasVariantFile("../shared.txt", "lang/en"));
+}
+
+TEST_F(FileUtilsTest, ListsTheFilesOfAFolderInEveryRoot) {
+    ASSERT_TRUE(first_.write("lang/en.po", "a"));
+    ASSERT_TRUE(second_.write("lang/fr.po", "b"));
+    ASSERT_TRUE(second_.write("lang/en.po", "c"));
+    ASSERT_TRUE(second_.write("lang/en/picture.png", "d"));  // in a folder below: not listed
+    FileUtils& files = FileUtils::instance();
+    EXPECT_EQ(files.listFiles("lang"), (std::vector<std::string>{"en.po", "fr.po"}));
+    EXPECT_EQ(files.listFiles("lang/en"), (std::vector<std::string>{"picture.png"}));
+    EXPECT_TRUE(files.listFiles("nothing").empty());
+    EXPECT_TRUE(files.listFiles("../lang").empty());
 }
 
 // Workers read while the main thread changes the roots (the first root stays first).

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <lua.hpp>
 
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/services/LuaEngine.h"
+#include "support/ChildRun.h"
 #include "support/TempDir.h"
 
 using s2d::LuaEngine;
@@ -54,6 +56,27 @@ const ScriptCase kScripts[] = {
     {"package is not there", "package.loadlib('x', 'y')", false, "global 'package'"},
     {"debug is not there", "debug.getinfo(1)", false, "global 'debug'"},
     {"precompiled chunk", "\033Lua\x51", false, "precompiled chunks are not accepted"},
+    {"newproxy is not there", "newproxy(true)", false, "global 'newproxy'"},
+    {"xpcall: results, and the handler's answer to an error",
+     "assert(select('#', xpcall(function() return 1, 2 end, print)) == 3) "
+     "local ok, msg = xpcall(function() error('x', 0) end, function(e) return 'handled ' .. e end) "
+     "assert(not ok and msg == 'handled x')",
+     true, ""},
+    {"an error in the xpcall handler reaches the run",
+     "xpcall(function() error('x') end, function() error('handler broke') end)", false,
+     "handler broke"},
+    {"pattern functions",
+     "assert(('time12'):match('^time(%d+)$') == '12') "
+     "assert(select(2, ('a,b,,c'):gsub(',', ';')) == 3) "
+     "local n = 0 for w in ('a b c'):gmatch('%a') do n = n + 1 end assert(n == 3) "
+     "assert(string.find('a+b', '+', 1, true) == 2 and string.find('abc', '[^a]') == 2)",
+     true, ""},
+    {"string.rep", "assert(string.rep('ab', 3) == 'ababab' and string.rep('x', 0) == '')", true,
+     ""},
+    {"sort with and without an order function",
+     "local t = {3, 1, 2} table.sort(t) assert(t[1] == 1 and t[3] == 3) "
+     "table.sort(t, function(a, b) return a > b end) assert(t[1] == 3 and t[3] == 1)",
+     true, ""},
 };
 
 TEST(LuaEngineScripts, TableOfScripts) {
@@ -147,6 +170,111 @@ TEST(LuaEngineCalls, ArgumentsAndMissingFunctions) {
     EXPECT_FALSE(lua.hasFunction("notAFunction"));
     EXPECT_FALSE(lua.callFunction("notAFunction", {}, 0, nullptr));
     EXPECT_EQ(lua_gettop(lua.state()), 0);
+}
+
+// Scripts that escaped the limits once (they hung or ended the process): each now ends with
+// the expected error. Every case runs in a child process, so a hang fails the case instead of
+// stalling the suite.
+enum class Then { Nothing, Call, Look, Register };
+
+struct EscapeCase {
+    const char* what;
+    const char* code;
+    Then then;  // what the game does with the state after the script ran
+    int instructionLimit;
+    const char* errorPart;  // expected in the last error
+};
+
+const EscapeCase kEscapes[] = {
+    {"xpcall whose handler loops (the limit's error is raised with the hooks off)",
+     "xpcall(function() while true do end end, function() while true do end end)", Then::Nothing,
+     100000, "instruction limit reached"},
+    {"a finalizer that loops in a collection",
+     "local p = newproxy(true) getmetatable(p).__gc = function() while true do end end "
+     "p = nil collectgarbage()",
+     Then::Nothing, 100000, "global 'newproxy'"},
+    {"a finalizer that loops when the state closes",
+     "keep = newproxy(true) getmetatable(keep).__gc = function() while true do end end",
+     Then::Nothing, 100000, "global 'newproxy'"},
+    {"a chain of coroutines, each with a budget of its own",
+     "local function spin(n) for i = 1, 90000 do end "
+     "if n > 0 then coroutine.wrap(spin)(n - 1) end end spin(150)",
+     Then::Nothing, 100000, "instruction limit reached"},
+    {"globals whose __index loops, hit by the game's call",
+     "setmetatable(_G, {__index = function() while true do end end})", Then::Call, 100000,
+     "instruction limit reached"},
+    {"globals whose __index raises, hit by the game's call",
+     "setmetatable(_G, {__index = function(t, k) error('no global ' .. k, 0) end})", Then::Call,
+     100000, "no global getPoints"},
+    {"globals whose __index loops, hit by the game's look",
+     "setmetatable(_G, {__index = function() while true do end end})", Then::Look, 100000,
+     "instruction limit reached"},
+    {"globals whose __newindex raises, hit by a registration",
+     "setmetatable(_G, {__newindex = function() error('read-only globals', 0) end})",
+     Then::Register, 100000, "read-only globals"},
+    {"string.rep of an empty string a huge number of times",
+     "for i = 1, 1e9 do local s = string.rep('', 2^31 - 1) end", Then::Nothing, 100000,
+     "instruction limit reached"},
+    {"a pattern search that backtracks without end",
+     "string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')", Then::Nothing, 100000,
+     "instruction limit reached"},
+    {"a sort without an order function (comparisons in C)",
+     "local t = {string.byte(string.rep('x', 7000), 1, -1)} table.sort(t)", Then::Nothing, 100000,
+     "instruction limit reached"},
+    {"instructions that each take long, under a generous instruction limit",
+     "local s = string.rep('x', 2^20) while true do local t = s .. s end", Then::Nothing,
+     2000000000, "time limit reached"},
+};
+
+int countingFunction(lua_State*) {
+    return 0;
+}
+
+TEST(LuaEngineLimits, EscapesFromTheLimitsEndWithAnError) {
+    for (const EscapeCase& c : kEscapes) {
+        const testsupport::ChildResult r = testsupport::runInChild(
+            [&c] {
+                s2d::LogCapture quiet;
+                LuaEngine lua;
+                lua.setInstructionLimit(c.instructionLimit);
+                bool ok = lua.runString(c.code, "escape.lua");
+                if (c.then == Then::Call) ok = lua.callFunction("getPoints", {}, 1, nullptr);
+                if (c.then == Then::Look) ok = lua.hasFunction("getPoints");
+                if (c.then == Then::Register) {
+                    lua.registerFunction("addEnemy", countingFunction);
+                    ok = lua.lastError().empty();
+                }
+                return std::string(ok ? "ok: " : "failed: ") + lua.lastError();
+            },
+            30);
+        EXPECT_TRUE(r.finished && r.exitCode == 0) << c.what << ": " << r.describe();
+        EXPECT_EQ(r.output.rfind("failed: ", 0), 0u) << c.what << ": " << r.describe();
+        EXPECT_NE(r.output.find(c.errorPart), std::string::npos) << c.what << ": " << r.describe();
+    }
+}
+
+TEST(LuaEngineLimits, AnErrorOutsideEveryProtectedCallIsLoggedBeforeTheProcessEnds) {
+    testsupport::TempDir dir;
+    const std::string logFile = dir.file("log.txt");
+    const testsupport::ChildResult r = testsupport::runInChild(
+        [&logFile] {
+            s2d::setLogSink([&logFile](s2d::LogLevel, const std::string& line) {
+                if (FILE* f = std::fopen(logFile.c_str(), "a")) {
+                    std::fprintf(f, "%s\n", line.c_str());
+                    std::fclose(f);
+                }
+            });
+            LuaEngine lua;
+            lua_pushstring(lua.state(), "raised outside a protected call");
+            lua_error(lua.state());
+            return std::string("returned");
+        },
+        30);
+    ASSERT_TRUE(r.finished) << r.describe();
+    EXPECT_EQ(r.exitCode, 1) << r.describe();  // Lua ends the process after the panic handler
+    const std::string log = testsupport::readFile(logFile);
+    EXPECT_NE(log.find("lua: unprotected error"), std::string::npos) << log;
+    EXPECT_NE(log.find("raised outside a protected call"), std::string::npos) << log;
 }
 
 int g_addEnemyCalls = 0;

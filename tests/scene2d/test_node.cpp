@@ -2,7 +2,9 @@
 // recursion while the lists change, and transforms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,41 +68,159 @@ TEST_F(NodeTree, TagsFindTheFirstMatch) {
 }
 
 TEST_F(NodeTree, TagLookupsFollowRetagsRemovalsAndReorders) {
-    // After each change, every tag finds the first child in child order that carries it.
-    Node* parent = Node::create();
-    std::vector<Node*> kids;
-    for (int i = 0; i < 6; ++i) {
-        kids.push_back(Node::create());
-        parent->addChild(kids.back(), i % 3, 10 + i % 2);
-    }
-    auto check = [&](const char* step) {
-        for (int tag : {10, 11, 12, 20, 21}) {
-            Node* first = nullptr;
-            for (Node* c : parent->getChildren())
-                if (c->getTag() == tag && !first) first = c;
-            EXPECT_EQ(parent->getChildByTag(tag), first) << step << ", tag " << tag;
+    // After each change, every tag finds the first child in child order that carries it; with
+    // few children and with enough that the parent keeps an index of its tags.
+    for (const int count : {6, 150}) {
+        Node* parent = Node::create();
+        std::vector<Node*> kids;
+        for (int i = 0; i < count; ++i) {
+            kids.push_back(Node::create());
+            parent->addChild(kids.back(), i % 3, 10 + i % 2);
         }
+        auto check = [&](const char* step) {
+            for (int tag : {10, 11, 12, 20, 21}) {
+                Node* first = nullptr;
+                for (Node* c : parent->getChildren())
+                    if (c->getTag() == tag && !first) first = c;
+                EXPECT_EQ(parent->getChildByTag(tag), first)
+                    << count << " children, " << step << ", tag " << tag;
+            }
+        };
+        check("added");
+        kids[2]->setTag(20);
+        check("a child retagged");
+        Node* loose = Node::create();
+        loose->setTag(21);
+        parent->addChild(loose, 1, 21);
+        check("added with its tag");
+        parent->removeChild(kids[0]);
+        check("removed");
+        parent->reorderChild(kids[5], -3);
+        check("reordered");
+        kids[4]->setZOrder(9);
+        check("z changed");
+        parent->removeChildByTag(20);
+        check("removed by tag");
+        kids[1]->removeFromParent();
+        kids[1]->setTag(12);  // no longer a child: the parent is untouched
+        check("a former child retagged");
+        parent->addChild(kids[1], -7);  // back with its new tag, lowest of all
+        check("added back lower than every other");
+        parent->removeAllChildren();
+        check("emptied");
+    }
+}
+
+// A node that notes its own destruction.
+class Noted : public Node {
+public:
+    Noted(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+    ~Noted() override { log_.push_back(name_); }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+
+TEST_F(NodeTree, ARemovalBatchHidesTheRemovedAndLetsThemGoAtItsEnd) {
+    s2d::RefPtr<Node> parent(Node::create());
+    std::vector<Node*> kids;
+    for (int i = 0; i < 100; ++i) {
+        Node* kid = new Noted(log, "kid" + std::to_string(i));
+        parent->addChild(kid, i % 2 ? 800 : 10, i % 2 ? 700 : i);
+        kid->release();  // the parent holds the only reference
+        kids.push_back(kid);
+    }
+    auto expectListed = [&](const std::vector<Node*>& gone, const char* step) {
+        std::vector<Node*> expected;
+        for (int z : {10, 800})
+            for (Node* k : kids)
+                if (k->getZOrder() == z && std::find(gone.begin(), gone.end(), k) == gone.end())
+                    expected.push_back(k);
+        EXPECT_EQ(parent->getChildren(), expected) << step;
+        EXPECT_EQ(parent->getChildrenCount(), expected.size()) << step;
     };
-    check("added");
-    kids[2]->setTag(20);
-    check("a child retagged");
-    Node* loose = Node::create();
-    loose->setTag(21);
-    parent->addChild(loose, 1, 21);
-    check("added with its tag");
-    parent->removeChild(kids[0]);
-    check("removed");
-    parent->reorderChild(kids[5], -3);
-    check("reordered");
-    kids[4]->setZOrder(9);
-    check("z changed");
-    parent->removeChildByTag(20);
-    check("removed by tag");
-    kids[1]->removeFromParent();
-    kids[1]->setTag(12);  // no longer a child: the parent is untouched
-    check("a former child retagged");
-    parent->removeAllChildren();
-    check("emptied");
+
+    parent->beginRemovalBatch();
+    kids[4]->removeFromParent();
+    kids[5]->removeFromParent();
+    parent->removeChildByTag(700);  // kids[1], the first bullet-like child
+    EXPECT_TRUE(log.empty()) << "removed children stay alive until the batch ends";
+    EXPECT_EQ(kids[4]->getParent(), nullptr);
+    EXPECT_EQ(parent->getChildrenCount(), 97u);
+    EXPECT_EQ(parent->getChildByTag(4), nullptr);
+    EXPECT_EQ(parent->getChildByTag(700), kids[3]) << "the gap is not found by its tag";
+    expectListed({kids[1], kids[4], kids[5]}, "after three removals");
+
+    // Back into the same parent during the batch: it arrives anew, last of its z.
+    parent->addChild(kids[5], 800, 700);
+    std::rotate(kids.begin() + 5, kids.begin() + 6, kids.end());
+    parent->beginRemovalBatch();  // batches nest
+    kids[10]->removeFromParent();
+    parent->endRemovalBatch();
+    EXPECT_TRUE(log.empty()) << "the outer batch is still open";
+    parent->endRemovalBatch();
+    EXPECT_EQ(log, (std::vector<std::string>{"kid4", "kid1", "kid11"}))
+        << "let go in the order they were removed (kid5 came back)";
+    expectListed({kids[1], kids[4], kids[10]}, "after the batch");
+    EXPECT_EQ(parent->getChildByTag(700), kids[3]);
+}
+
+TEST_F(NodeTree, ManyChildrenFindTheirTagsThroughRandomChanges) {
+    // A parent with hundreds of children goes through random additions, removals (also in
+    // batches), retags and reorders; after each, every tag must find what a plain scan finds.
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    s2d::RefPtr<Node> parent(Node::create());
+    std::vector<s2d::RefPtr<Node>> pool;
+    for (int i = 0; i < 400; ++i) pool.emplace_back(Node::create());
+    int batches = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Node* n = pool[static_cast<size_t>(pick(400))].get();
+        switch (pick(6)) {
+            case 0:
+            case 1:
+                if (!n->getParent()) parent->addChild(n, pick(7) - 3, pick(9) - 1);
+                break;
+            case 2:
+                n->removeFromParent();
+                break;
+            case 3:
+                n->setTag(pick(9) - 1);
+                break;
+            case 4:
+                if (n->getParent()) n->setZOrder(pick(7) - 3);
+                break;
+            case 5:
+                if (batches > 0 && pick(2)) {
+                    parent->endRemovalBatch();
+                    --batches;
+                } else if (batches < 2) {
+                    parent->beginRemovalBatch();
+                    ++batches;
+                }
+                break;
+        }
+        const std::vector<Node*>& children = parent->getChildren();
+        ASSERT_EQ(parent->getChildrenCount(), children.size()) << "round " << round;
+        for (size_t i = 0; i < children.size(); ++i) {
+            ASSERT_EQ(children[i]->getParent(), parent.get()) << "round " << round;
+            if (i > 0) {
+                ASSERT_LE(children[i - 1]->getZOrder(), children[i]->getZOrder())
+                    << "round " << round;
+            }
+        }
+        for (int tag = 0; tag < 8; ++tag) {
+            Node* first = nullptr;
+            for (Node* c : children)
+                if (c->getTag() == tag) {
+                    first = c;
+                    break;
+                }
+            ASSERT_EQ(parent->getChildByTag(tag), first) << "round " << round << ", tag " << tag;
+        }
+    }
+    while (batches-- > 0) parent->endRemovalBatch();
 }
 
 TEST_F(NodeTree, MisuseIsReportedAndIgnored) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/backend/null/NullBackend.h"
 #include "scene2d/core/Log.h"
@@ -12,13 +14,19 @@ namespace {
 
 std::string particleFile(double duration, int maxParticles, int dst) {
     return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
-           "<key>maxParticles</key><integer>" + std::to_string(maxParticles) + "</integer>"
-           "<key>duration</key><real>" + std::to_string(duration) + "</real>"
+           "<key>maxParticles</key><integer>" +
+           std::to_string(maxParticles) +
+           "</integer>"
+           "<key>duration</key><real>" +
+           std::to_string(duration) +
+           "</real>"
            "<key>particleLifespan</key><real>0.5</real>"
            "<key>speed</key><real>100</real><key>angle</key><real>90</real>"
            "<key>startParticleSize</key><real>8</real>"
            "<key>blendFuncSource</key><integer>770</integer>"
-           "<key>blendFuncDestination</key><integer>" + std::to_string(dst) + "</integer>"
+           "<key>blendFuncDestination</key><integer>" +
+           std::to_string(dst) +
+           "</integer>"
            "<key>textureFileName</key><string>spark.png</string>"
            "</dict></plist>";
 }
@@ -46,6 +54,27 @@ protected:
 TEST_F(ParticleTest, FilesThatDoNotDescribeAnEffectCreateNothing) {
     for (const char* f : {"fx/missing.plist", "fx/garbage.plist", "fx/empty.plist", "../x.plist"})
         EXPECT_EQ(s2d::ParticleSystem::create(f), nullptr) << f;
+}
+
+TEST_F(ParticleTest, AFileIsReadOnceAndAnotherFoldersFileOfTheSameNameOnItsOwn) {
+    // The emission rate shows which text a system was made from: particles over their life.
+    auto rateOf = [](const char* file) {
+        s2d::RefPtr<s2d::ParticleSystem> fx(s2d::ParticleSystem::create(file));
+        return fx ? fx->getEmissionRate() : -1.0f;
+    };
+    ASSERT_TRUE(dir_.write("fx/once.plist", particleFile(1, 10, 1)));
+    EXPECT_FLOAT_EQ(rateOf("fx/once.plist"), 20);
+    ASSERT_TRUE(dir_.write("fx/once.plist", particleFile(1, 30, 1)));
+    EXPECT_FLOAT_EQ(rateOf("fx/once.plist"), 20) << "the file is not read again";
+    ASSERT_EQ(std::remove(dir_.file("fx/once.plist").c_str()), 0);
+    EXPECT_FLOAT_EQ(rateOf("fx/once.plist"), 20) << "nor looked for again";
+
+    testsupport::TempDir other;
+    ASSERT_TRUE(other.write("fx/once.plist", particleFile(1, 40, 1)));
+    s2d::FileUtils::instance().setSearchPaths({other.path()});
+    EXPECT_FLOAT_EQ(rateOf("fx/once.plist"), 80) << "another folder's file is its own";
+    s2d::FileUtils::instance().setSearchPaths({dir_.path()});
+    EXPECT_FLOAT_EQ(rateOf("fx/once.plist"), 20);
 }
 
 TEST_F(ParticleTest, ABurstEmitsForItsDurationThenRemovesItself) {

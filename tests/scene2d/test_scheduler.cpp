@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,39 @@ TEST(SchedulerWalk, UnscheduleSelfAndOthersDuringTheWalk) {
     EXPECT_EQ(lateCalls, 5);
     EXPECT_EQ(s.updateCount(), 0u);
     EXPECT_EQ(s.timerCount(), 1u);
+}
+
+TEST(SchedulerWalk, UpdatesUnscheduledDuringTheWalkAreSkippedAndLetGo) {
+    // Five updates in order; the third unschedules one the walk has passed and one it has not
+    // reached. The walk retires dead entries as it goes: the order of the others must hold,
+    // and the functions of the two must be let go within a step.
+    Scheduler s;
+    int targets[5];
+    std::string calls;
+    auto token = std::make_shared<int>(0);
+    bool firstStep = true;
+    auto add = [&](int i) {
+        s.scheduleUpdate(&targets[i], 0, false, [&, i, held = token](float) {
+            calls += static_cast<char>('a' + i);
+            if (i == 2 && firstStep) {
+                firstStep = false;
+                s.unscheduleUpdate(&targets[0]);
+                s.unscheduleUpdate(&targets[4]);
+            }
+        });
+    };
+    for (int i = 0; i < 5; ++i) add(i);
+    run(s, 1);
+    EXPECT_EQ(calls, "abcd") << "e was unscheduled before its turn";
+    calls.clear();
+    run(s, 2);
+    EXPECT_EQ(calls, "bcdbcd");
+    EXPECT_EQ(token.use_count(), 4) << "only the functions of b, c and d still hold the token";
+    EXPECT_EQ(s.updateCount(), 3u);
+    add(0);  // scheduled again: last in the order now
+    calls.clear();
+    run(s, 1);
+    EXPECT_EQ(calls, "bcda");
 }
 
 TEST(SchedulerWalk, AdditionsDuringTheWalkStartNextStep) {

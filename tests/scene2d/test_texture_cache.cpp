@@ -113,6 +113,41 @@ TEST_F(TextureCacheTest, RemovedTextureLivesWhileSomeoneHoldsIt) {
     EXPECT_EQ(renderer_->liveTextures(), 0u);
 }
 
+TEST_F(TextureCacheTest, RemovingUnusedTexturesSparesTheHeldAndTheRecentlyUsed) {
+    struct Case {
+        const char* name;
+        bool held;      // something besides the cache holds it
+        int stepsIdle;  // logic steps since it was last asked for
+        bool asked;     // asked for again (textureForKey) just before the removal
+        bool kept;
+    };
+    const Case cases[] = {
+        {"idle and unheld", false, 10, false, false},
+        {"held", true, 10, false, true},
+        {"used within the spared steps", false, 3, false, true},
+        {"used just at the edge of the spared steps", false, 4, false, false},
+        {"looked up again after idling", false, 10, true, true},
+    };
+    constexpr unsigned kSpare = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache().removeAllTextures();
+        s2d::RefPtr<Texture2D> holder = cache().addImage("ship.png");
+        ASSERT_TRUE(holder);
+        if (!c.held) holder.reset();
+        for (int i = 0; i < c.stepsIdle; ++i) cache().processAsyncCompletions();
+        if (c.asked) {
+            EXPECT_NE(cache().textureForKey("ship.png"), nullptr);
+        }
+        const int decodes = codec_->decodes.load();
+        cache().removeUnusedTextures(kSpare);
+        EXPECT_EQ(cache().size(), c.kept ? 1u : 0u);
+        cache().addImage("ship.png");
+        EXPECT_EQ(codec_->decodes.load(), decodes + (c.kept ? 0 : 1))
+            << "a spared picture is not decoded again";
+    }
+}
+
 // After the renderer lost its textures, every live texture is uploaded again: cached pictures
 // decoded anew from their files (as the files are now), generated ones from their sources.
 TEST_F(TextureCacheTest, ReloadAllUploadsEveryLiveTextureAgain) {

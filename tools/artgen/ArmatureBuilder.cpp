@@ -71,14 +71,24 @@ bool applyPose(const std::vector<std::string>& words, size_t first, Pose& p) {
     return true;
 }
 
-double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+double round3(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
 
 nlohmann::json frameJson(const Pose& p, int frame, int z) {
     const double k = round3(p.r * M_PI / 180.0);
-    nlohmann::json f = {{"dI", p.d},          {"x", round3(p.x)},   {"y", round3(p.y)},
-                        {"z", z},             {"cX", round3(p.sx)}, {"cY", round3(p.sy)},
-                        {"kX", k},            {"kY", k},            {"fi", frame},
-                        {"twE", 0},           {"tweenFrame", true}, {"bd_src", 770},
+    nlohmann::json f = {{"dI", p.d},
+                        {"x", round3(p.x)},
+                        {"y", round3(p.y)},
+                        {"z", z},
+                        {"cX", round3(p.sx)},
+                        {"cY", round3(p.sy)},
+                        {"kX", k},
+                        {"kY", k},
+                        {"fi", frame},
+                        {"twE", 0},
+                        {"tweenFrame", true},
+                        {"bd_src", 770},
                         {"bd_dst", 771}};
     int a = static_cast<int>(std::lround(std::fmax(0.0, std::fmin(255.0, p.a))));
     f["color"] = {{"a", a}, {"r", 255}, {"g", 255}, {"b", 255}};
@@ -91,10 +101,11 @@ bool writeArmature(const Armature& arm, const std::string& outDir, std::string& 
         const Bone& b = arm.bones[i];
         nlohmann::json displays = nlohmann::json::array();
         for (const std::string& part : b.parts) {
-            displays.push_back({{"name", arm.name + "_" + part + ".png"},
-                                {"displayType", 0},
-                                {"skin_data",
-                                 {{{"x", 0}, {"y", 0}, {"cX", 1}, {"cY", 1}, {"kX", 0}, {"kY", 0}}}}});
+            displays.push_back(
+                {{"name", arm.name + "_" + part + ".png"},
+                 {"displayType", 0},
+                 {"skin_data",
+                  {{{"x", 0}, {"y", 0}, {"cX", 1}, {"cY", 1}, {"kX", 0}, {"kY", 0}}}}});
         }
         bones.push_back({{"name", b.name},
                          {"parent", b.parent},
@@ -162,13 +173,32 @@ bool ArmatureBuilder::run(const std::string& relPath, std::string& error) {
     if (!script.load(relPath, error)) return false;
     std::unique_ptr<Armature> arm;
     std::unique_ptr<SpriteSheet> sheet;
-    for (const Script::Line& line : script.lines()) {
+    // A language's build writes only the animations with a word in a part.
+    const bool language = pictures_.words() != nullptr;
+    bool skip = false;
+    const std::vector<Script::Line>& lines = script.lines();
+    for (size_t at = 0; at < lines.size(); ++at) {
+        const Script::Line& line = lines[at];
         const auto& w = line.words;
         auto fail = [&](const std::string& msg) {
             error = line.where + ": " + msg;
             return false;
         };
         const std::string& cmd = w[0];
+        if (skip) {
+            if (cmd == "end") skip = false;
+            continue;
+        }
+        if (language && cmd == "armature") {
+            bool word = false;
+            for (size_t k = at + 1; k < lines.size() && lines[k].words[0] != "end"; ++k)
+                word = word || (lines[k].words[0] == "part" &&
+                                PictureBuilder::carriesWord(lines[k].words, 5));
+            if (!word) {
+                skip = true;
+                continue;
+            }
+        }
         if (cmd == "armature") {
             if (arm) return fail("armature inside armature " + arm->name);
             if (w.size() < 4) return fail("armature NAME OUT.ExportJson SHEETBASE");
@@ -200,7 +230,8 @@ bool ArmatureBuilder::run(const std::string& relPath, std::string& error) {
             std::string part;
             while (std::getline(ss, part, ',')) {
                 bool known = false;
-                for (const auto& p : arm->parts) known |= p.first == arm->name + "_" + part + ".png";
+                for (const auto& p : arm->parts)
+                    known |= p.first == arm->name + "_" + part + ".png";
                 if (!known) return fail("unknown part " + part);
                 b.parts.push_back(part);
             }
@@ -231,7 +262,8 @@ bool ArmatureBuilder::run(const std::string& relPath, std::string& error) {
             if (!applyPose(w, 3, k.pose)) return fail("bad pose value");
             m.keys[bi].push_back(k);
         } else if (cmd == "end") {
-            if (arm->bones.empty() || arm->moves.empty()) return fail("armature without bones or moves");
+            if (arm->bones.empty() || arm->moves.empty())
+                return fail("armature without bones or moves");
             const std::string dir = arm->out.substr(0, arm->out.find_last_of('/') + 1);
             if (!sheet->write(outDir_ + "/" + dir + arm->sheetBase + ".plist",
                               arm->sheetBase + ".png", error) ||

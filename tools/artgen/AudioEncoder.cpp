@@ -100,8 +100,8 @@ bool AudioEncoder::writeMp3(const std::string& path, const std::vector<float>& s
     int m = lame_encode_flush(lame, out.data() + n, static_cast<int>(out.size()) - n);
     lame_close(lame);
     if (m < 0) return false;
-    return writeFile(path, std::string(reinterpret_cast<const char*>(out.data()),
-                                       static_cast<size_t>(n + m)));
+    return writeFile(
+        path, std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(n + m)));
 }
 
 bool AudioEncoder::write(const std::string& path, const std::vector<float>& samples, int rate,

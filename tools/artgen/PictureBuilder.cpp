@@ -35,6 +35,14 @@ Surface PictureBuilder::render(const std::string& tmpl, int w, int h, Params par
         }
         it = templates_.emplace(tmpl, text).first;
     }
+    for (auto& kv : params) {
+        std::string word;
+        if (markedWord(kv.second, word)) kv.second = xmlEscape(words_ ? words_->word(word) : word);
+    }
+    if (words_) {
+        auto font = params.find("font");
+        if (font != params.end()) font->second = words_->font(font->second);
+    }
     params["W"] = std::to_string(w);
     params["H"] = std::to_string(h);
     std::string svg;
@@ -47,14 +55,40 @@ Surface PictureBuilder::render(const std::string& tmpl, int w, int h, Params par
     return s;
 }
 
+bool PictureBuilder::carriesWord(const std::vector<std::string>& words, size_t first) {
+    for (size_t i = first; i < words.size(); ++i) {
+        const size_t eq = words[i].find('=');
+        std::string word;
+        if (eq != std::string::npos && markedWord(words[i].substr(eq + 1), word)) return true;
+    }
+    return false;
+}
+
 bool PictureBuilder::run(const std::string& relPath, std::string& error) {
     Script script(contentDir_);
     if (!script.load(relPath, error)) return false;
     std::unique_ptr<SpriteSheet> sheet;
     std::string sheetPath;
-    for (const Script::Line& line : script.lines()) {
+    bool skipSheet = false;  // a language's build: this sheet carries no word
+    const std::vector<Script::Line>& lines = script.lines();
+    for (size_t at = 0; at < lines.size(); ++at) {
+        const Script::Line& line = lines[at];
         const auto& w = line.words;
         const std::string& cmd = w[0];
+        if (words_ && skipSheet) {
+            if (cmd == "end") skipSheet = false;
+            continue;
+        }
+        if (words_ && cmd == "picture" && !carriesWord(w, 5)) continue;
+        if (words_ && cmd == "sheet") {
+            bool word = false;
+            for (size_t k = at + 1; k < lines.size() && lines[k].words[0] != "end"; ++k)
+                word = word || carriesWord(lines[k].words, 1);
+            if (!word) {
+                skipSheet = true;
+                continue;
+            }
+        }
         auto fail = [&](const std::string& msg) {
             error = line.where + ": " + msg;
             return false;

@@ -4,6 +4,8 @@
 #include <librsvg/rsvg.h>
 
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "Params.h"
@@ -12,8 +14,8 @@ namespace artgen {
 
 Surface Raster::renderSvg(const std::string& svg, int w, int h, std::string& error) {
     GError* gerr = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()),
-                                                   svg.size(), &gerr);
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerr);
     if (!handle) {
         error = gerr ? gerr->message : "cannot parse SVG";
         if (gerr) g_error_free(gerr);
@@ -32,6 +34,37 @@ Surface Raster::renderSvg(const std::string& svg, int w, int h, std::string& err
     }
     cairo_surface_flush(surface.get());
     return surface;
+}
+
+double Raster::textWidth(const std::string& text, const std::string& family, double size) {
+    static std::mutex mutex;
+    static std::map<std::string, double> measured;
+    char sizeText[32];
+    std::snprintf(sizeText, sizeof sizeText, "%.3f", size);
+    const std::string key = family + '\n' + sizeText + '\n' + text;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = measured.find(key);
+        if (it != measured.end()) return it->second;
+    }
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8000\" height=\"1000\">"
+        "<text id=\"t\" x=\"10\" y=\"500\" font-family=\"" +
+        family + "\" font-weight=\"bold\" font-size=\"" + sizeText + "\">" + text + "</text></svg>";
+    double width = 0;
+    GError* gerr = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerr);
+    if (handle) {
+        RsvgRectangle viewport{0.0, 0.0, 8000.0, 1000.0}, ink{}, logical{};
+        if (rsvg_handle_get_geometry_for_layer(handle, "#t", &viewport, &ink, &logical, &gerr))
+            width = logical.width;
+        g_object_unref(handle);
+    }
+    if (gerr) g_error_free(gerr);
+    std::lock_guard<std::mutex> lock(mutex);
+    measured[key] = width;
+    return width;
 }
 
 bool Raster::writePng(cairo_surface_t* surface, const std::string& path) {
@@ -63,7 +96,8 @@ bool Raster::writeJpeg(cairo_surface_t* surface, const std::string& path, int qu
     std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
         // Cairo keeps premultiplied native-endian ARGB: over black the channels are the colour.
-        const uint32_t* src = reinterpret_cast<const uint32_t*>(data + cinfo.next_scanline * stride);
+        const uint32_t* src =
+            reinterpret_cast<const uint32_t*>(data + cinfo.next_scanline * stride);
         for (int x = 0; x < w; ++x) {
             row[x * 3 + 0] = static_cast<unsigned char>((src[x] >> 16) & 0xff);
             row[x * 3 + 1] = static_cast<unsigned char>((src[x] >> 8) & 0xff);

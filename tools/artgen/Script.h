@@ -31,8 +31,8 @@ public:
 private:
     bool process(const std::vector<std::string>& raw, const std::string& file, int firstLine,
                  int depth, std::string& error);
-    bool useBlock(const std::string& name, const Params& extra, const std::string& where,
-                  int depth, std::string& error);
+    bool useBlock(const std::string& name, const Params& extra, const std::string& where, int depth,
+                  std::string& error);
 
     std::string contentDir_;
     std::map<std::string, std::vector<std::string>> blocks_;

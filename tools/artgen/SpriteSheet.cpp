@@ -17,11 +17,20 @@ std::string xmlEscape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -89,8 +98,8 @@ bool SpriteSheet::write(const std::string& plistPath, const std::string& texture
       << "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
     for (const Frame& f : frames_) {
         p << "        <key>" << xmlEscape(f.name) << "</key>\n        <dict>\n"
-          << "            <key>frame</key>\n            <string>{{" << f.x << "," << f.y
-          << "},{" << f.w << "," << f.h << "}}</string>\n"
+          << "            <key>frame</key>\n            <string>{{" << f.x << "," << f.y << "},{"
+          << f.w << "," << f.h << "}}</string>\n"
           << "            <key>offset</key>\n            <string>{0,0}</string>\n"
           << "            <key>rotated</key>\n            <false/>\n"
           << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << f.w << ","

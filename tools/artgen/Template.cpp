@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Raster.h"
+
 namespace artgen {
 
 namespace {
@@ -221,8 +223,8 @@ private:
             out.text = formatColour(c1);
             return true;
         }
-        if (name == "sin" || name == "cos" || name == "abs" || name == "sqrt" ||
-            name == "floor" || name == "rnd") {
+        if (name == "sin" || name == "cos" || name == "abs" || name == "sqrt" || name == "floor" ||
+            name == "rnd") {
             if (!argNum(0, a)) return false;
             const double rad = a * M_PI / 180.0;
             if (name == "sin") out.number = std::sin(rad);
@@ -232,7 +234,8 @@ private:
             if (name == "floor") out.number = std::floor(a);
             if (name == "rnd") {
                 // A hash of the seed: the same seed always gives the same fraction.
-                unsigned x = static_cast<unsigned>(static_cast<long long>(a * 7919.0)) * 2654435761u;
+                unsigned x =
+                    static_cast<unsigned>(static_cast<long long>(a * 7919.0)) * 2654435761u;
                 x ^= x >> 15;
                 x *= 2246822519u;
                 x ^= x >> 13;
@@ -245,6 +248,17 @@ private:
             if (name == "min") out.number = std::fmin(a, b);
             if (name == "max") out.number = std::fmax(a, b);
             if (name == "pow") out.number = std::pow(a, b);
+            return true;
+        }
+        if (name == "fit") {
+            // fit(text, size, width): the font size at which `text` (in the `font` parameter's
+            // family, bold) is at most `width` wide: `size` itself when it fits already.
+            if (args.empty() || !argNum(1, a) || !argNum(2, b)) return false;
+            const std::string text = args[0].isNumber ? formatNumber(args[0].number) : args[0].text;
+            auto font = params_.find("font");
+            if (font == params_.end()) return fail("fit needs the parameter 'font'");
+            const double wide = Raster::textWidth(text, font->second, a);
+            out.number = wide > b && wide > 0 ? std::floor(a * b / wide * 10.0) / 10.0 : a;
             return true;
         }
         if (name == "clamp") {

@@ -1,7 +1,8 @@
 #pragma once
 // Parameterised text (SVG pictures, animation blocks): every {{expression}} is replaced by its
 // value. An expression is arithmetic over numbers and parameters (+ - * / %, parentheses,
-// sin/cos in degrees, min, max, abs, sqrt, floor, pow, rnd(seed) in [0,1)), or a colour made
+// sin/cos in degrees, min, max, abs, sqrt, floor, pow, rnd(seed) in [0,1), fit(text, size,
+// width): the largest font size up to `size` at which the text is no wider), or a colour made
 // with shade(colour, factor) / mix(colour, colour, t), or a parameter's own text.
 #include <string>
 

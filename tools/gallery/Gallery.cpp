@@ -3,7 +3,8 @@
 // player meets: loading, menus, the battle with its lessons, special attack, boss, pause and
 // count-down, the result forms, the weapon box, help, the options and the return question.
 //
-// Usage: screen_gallery RESOURCES_DIR OUT_DIR. Starts from a fresh settings file in OUT_DIR.
+// Usage: screen_gallery RESOURCES_DIR OUT_DIR [LANGUAGE]. Starts from a fresh settings file in
+// OUT_DIR, with LANGUAGE (zh, en, ...) chosen as the player would; Chinese without it.
 #include <SDL.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "Classes/engine/GameApplication.h"
 #include "Classes/engine/GameManager.h"
 #include "Classes/game/constants/Config.h"
+#include "Classes/game/constants/Language.h"
 #include "Classes/game/gameplay/GamePlayerLayer.h"
 #include "Classes/game/sprites/Effect.h"
 #include "Classes/game/sprites/Enemy.h"
@@ -314,11 +316,12 @@ void play(Gallery& g) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: screen_gallery RESOURCES_DIR OUT_DIR\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: screen_gallery RESOURCES_DIR OUT_DIR [LANGUAGE]\n");
         return 2;
     }
     const std::string resources = argv[1], out = argv[2];
+    const std::string language = argc == 4 ? argv[3] : Language::kSource;
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     const std::string settings = out + "/settings.xml";
@@ -337,6 +340,10 @@ int main(int argc, char** argv) {
         s2d::installBackend(std::move(backend));
         s2d::FileUtils::instance().setSearchPaths({resources});
         s2d::Settings::instance().open(settings);
+        if (!Language::instance().choose(language)) {
+            std::fprintf(stderr, "gallery: the content has no language %s\n", language.c_str());
+            return 2;
+        }
         s2d::setRandomSeed(20130101);
         s2d::Director::getInstance()->setFrameSize(window->drawableSize());
         {

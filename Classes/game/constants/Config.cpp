@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/DLog.h"
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/assets/XmlText.h"
 #include "scene2d/core/Log.h"
+#include "scene2d/core/SafeInt.h"
 #include "scene2d/services/AudioEngine.h"
 #include "scene2d/services/Settings.h"
 
@@ -88,6 +90,16 @@ int raisedValue(const UpgradeInfo& info, int level, int base, int otherwise) {
 
 }  // namespace
 
+bool Config::isWriteThroughKey(const std::string& key) {
+    static const char* const kPrefixes[] = {"skill_update_", "open_pass_", "level_success_"};
+    static const char* const kKeys[] = {"step_teach", "have_teach", "weapon_teach", "over_teacher"};
+    for (const char* prefix : kPrefixes)
+        if (key.compare(0, std::strlen(prefix), prefix) == 0) return true;
+    for (const char* k : kKeys)
+        if (key == k) return true;
+    return false;
+}
+
 Config* Config::sharedConfig() {
     if (!g_config) g_config = new Config();
     return g_config;
@@ -95,6 +107,7 @@ Config* Config::sharedConfig() {
 
 Config::Config() {
     s2d::assertLog(g_config == nullptr, "Attempted to allocate a second instance of a singleton.");
+    store().setWriteThrough(&Config::isWriteThroughKey);
 }
 
 Config::~Config() {
@@ -125,14 +138,14 @@ int Config::getLifeCount() {
 }
 
 void Config::subLifeCount(int n) {
-    int left = getLifeCount() - n;
+    int left = s2d::subClamped(getLifeCount(), n);
     lifeCount = left < 0 ? 0 : left;
     store().setInt("life_count", lifeCount);
     store().flush();
 }
 
 void Config::addLifeCount(int n) {
-    lifeCount = getLifeCount() + n;
+    lifeCount = s2d::addClamped(getLifeCount(), n);
     store().setInt("life_count", lifeCount);
     store().flush();
 }
@@ -166,7 +179,7 @@ int Config::getDiamondCount() {
 }
 
 void Config::updateDiamondCount(int delta) {
-    diamondCount = getDiamondCount() + delta;
+    diamondCount = s2d::addClamped(getDiamondCount(), delta);
     store().setInt("diamond_count", diamondCount);
     store().flush();
 }
@@ -188,7 +201,7 @@ int Config::getSkillUpgrade(int i) {
 
 void Config::updateSkillUpgrade(int i) {
     if (i >= 0 && i < kSkillCount) {
-        skillUpgrade[i] += 1;
+        skillUpgrade[i] = s2d::addClamped(skillUpgrade[i], 1);
         store().setInt(indexedKey("skill_update_%d", i), skillUpgrade[i]);
     }
     store().flush();
@@ -339,7 +352,7 @@ void Config::initUpgradeParams() {
         return;
     }
     TiXmlDocument doc;
-    doc.Parse(s2d::wellFormedUtf8(data).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(s2d::readableXml(data).c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (data.empty() || doc.Error() || !doc.FirstChildElement("Attributes"))
         s2d::logLevel(s2d::LogLevel::Warning, "%s cannot be read (%s): no upgrades", kAttributeFile,
                       data.empty()  ? "empty"
@@ -355,7 +368,7 @@ void Config::initUpgradeParams() {
 bool Config::initAttributesXML(const std::string& data, int index) {
     if (data.empty()) return false;
     TiXmlDocument doc;
-    doc.Parse(s2d::wellFormedUtf8(data).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(s2d::readableXml(data).c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (doc.Error()) return false;
     const TiXmlElement* root = doc.FirstChildElement("Attributes");
     return root && readAttribute(root, index);

@@ -5,14 +5,17 @@
 // Persistent values live in s2d::Settings; every getter reads its key with the key's
 // default, refreshes its cache field and returns it; every setter writes the cache and the
 // key and flushes, except updateHPMax and updateLevelSuccess*, which reach the file with the
-// next flush. All sound of the game goes through the audio wrappers here, which read the
-// "audio_on" / "effect_on" switches from the store on every call. Main thread only.
+// next flush. What a flush writes through, before the game goes on, is decided here for the
+// whole game (isWriteThroughKey); every other change reaches the disk within half a second. All
+// sound of the game goes through the audio wrappers here, which read the "audio_on" / "effect_on"
+// switches from the store on every call. Main thread only.
 #include <string>
 #include <vector>
 
 #include "game/constants/GlobalLists.h"
 #include "game/constants/UpgradeInfo.h"
 #include "scene2d/core/Ref.h"
+#include "scene2d/core/SafeInt.h"
 
 class TiXmlElement;
 
@@ -25,9 +28,16 @@ public:
     static Config* sharedConfig();
 
     // Reports a second instance through the assertion log and goes on (tests make their own).
+    // Tells the settings store which keys it writes through.
     Config();
     // Releases the three shared unit lists.
     ~Config() override;
+
+    // The keys whose changes a flush writes through, waiting for the disk: the upgrade levels
+    // (a purchase, with the crystals it cost), the stage unlocks, the ratings and the tutorial
+    // flags. The rest (crystals picked up, charges, lives, the chosen plane and stage, the
+    // sound switches) change in play, where no frame may wait: they are coalesced.
+    static bool isWriteThroughKey(const std::string& key);
 
     // Start-up: loads the attribute table, derives the rampage duration and the crystal
     // bonus, unlocks stage 0 ("open_pass_0" = true, flushed), clears the stage result.
@@ -100,7 +110,7 @@ public:
 
     // --- run-time values of the running stage (not persisted) ---
     int getScoreValue() const { return score; }
-    void setScoreValue(int delta) { score += delta; }  // adds
+    void setScoreValue(int delta) { score = s2d::addClamped(score, delta); }  // adds
     int getPlayerHp() const { return playerHp; }
     void updatePlayerHp(int hp) { playerHp = hp; }
     int getTimer() const { return timer; }
@@ -109,7 +119,9 @@ public:
     int getGameResult() const { return gameResult; }
     void updateGameResult(int result) { gameResult = result; }
     int getKillEnemyCount() const { return killEnemyCount; }
-    void updateKillEnemyCount(int delta) { killEnemyCount += delta; }  // adds
+    void updateKillEnemyCount(int delta) {  // adds
+        killEnemyCount = s2d::addClamped(killEnemyCount, delta);
+    }
 
     // The battle's shared unit lists (owned here).
     GlobalLists& getGlobalLists() { return globalLists; }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/gameplay/LeadingNumber.h"
+#include "game/sprites/EnemyShots.h"
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/assets/XmlText.h"
 #include "scene2d/core/Log.h"
@@ -31,7 +32,7 @@ bool BulletReader::readFile(const std::string& name, std::string* out) {
 BulletReader::BulletReader(const std::string& document, const std::string& source)
     : doc_(new TiXmlDocument), source_(source) {
     if (document.empty()) return;  // no bytes: nothing is parsed
-    doc_->Parse(s2d::wellFormedUtf8(document).c_str());
+    doc_->Parse(s2d::readableXml(document).c_str());
     if (doc_->Error()) {
         s2d::logLevel(s2d::LogLevel::Warning, "bullets: %s: %s", source_.c_str(),
                       doc_->ErrorDesc());
@@ -66,6 +67,21 @@ void BulletReader::fill(const TiXmlElement* e, BulletType* b) {
     N::queryText(e, "b_particle_name", &b->b_particle_name);
 }
 
+void BulletReader::warnAboutFan(int id, const BulletType& b) const {
+    const int style = b.bullet_style;
+    if ((style != 1 && style != 3 && style != 4) || b.bullet_angle_dis == 0) return;
+    const long long steps =
+        (static_cast<long long>(b.bullet_angle_max) - b.bullet_angle_min) / b.bullet_angle_dis;
+    if (steps >= -EnemyShots::kMaxFanSteps && steps <= EnemyShots::kMaxFanSteps) return;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "bullets: %s: bullet_id_%d fans out %lld bullets (bullet_angle_min %d, "
+                  "bullet_angle_max %d, bullet_angle_dis %d); a volley sends at most %d",
+                  source_.c_str(), id, steps, b.bullet_angle_min, b.bullet_angle_max,
+                  b.bullet_angle_dis, EnemyShots::kMaxFanSteps);
+    s2d::logOnce("bullet fan " + source_ + " " + std::to_string(id), line);
+}
+
 bool BulletReader::find(int id, BulletType* out) const {
     if (!root_) return false;
     char wanted[32];
@@ -74,6 +90,7 @@ bool BulletReader::find(int id, BulletType* out) const {
         if (std::strcmp(e->Value(), wanted) != 0) continue;
         BulletType b;
         fill(e, &b);
+        warnAboutFan(id, b);
         *out = b;
         return true;
     }

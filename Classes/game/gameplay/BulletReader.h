@@ -45,6 +45,8 @@ public:
 
 private:
     static void fill(const TiXmlElement* e, BulletType* b);
+    // Logs (once per file and id) a fan wider than a volley may send.
+    void warnAboutFan(int id, const BulletType& b) const;
     BulletType definitionOrEmpty(int id, const char* user) const;
 
     std::unique_ptr<TiXmlDocument> doc_;

@@ -121,11 +121,15 @@ double EnemyPaths::randomUnit() {
     return s2d::random31() / 2147483648.0;
 }
 
+bool EnemyPaths::staysWhereBorn(int moveType, int speed) {
+    return moveType < 0 || moveType >= kPathCount || (timedBySpeed(moveType) && speed <= 0);
+}
+
 EnemyPath EnemyPaths::plan(const EnemyPathInput& in) {
     EnemyPath path;
     const int type = in.moveType;
     if (type < 0 || type >= kPathCount) return path;
-    if (timedBySpeed(type) && in.speed <= 0) {
+    if (staysWhereBorn(type, in.speed)) {
         s2d::logLevel(s2d::LogLevel::Warning,
                       "enemy path %d needs a speed above 0 (got %d); the enemy stays where it is",
                       type, in.speed);

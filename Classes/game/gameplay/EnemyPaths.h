@@ -78,6 +78,8 @@ public:
     // that order. A type outside 0 ... 27 has no path. A path timed by distance with a speed
     // of 0 or less would never arrive (or divide 0 by 0): it has no path either (logged).
     static EnemyPath plan(const EnemyPathInput& in);
+    // Whether plan() gives no path for this type and speed (the enemy stays where it is born).
+    static bool staysWhereBorn(int moveType, int speed);
 
     // One action for the whole path (autoreleased), or null for an empty one.
     static s2d::FiniteTimeAction* build(const EnemyPath& path, const EnemyPathHooks& hooks);

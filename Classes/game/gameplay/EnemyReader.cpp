@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/gameplay/EnemyPaths.h"
 #include "game/gameplay/LeadingNumber.h"
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/assets/XmlText.h"
@@ -18,7 +19,7 @@ const TiXmlElement* rootOf(const TiXmlDocument& doc) {
 }
 
 void parseDocument(TiXmlDocument* doc, const std::string& text) {
-    doc->Parse(s2d::wellFormedUtf8(text).c_str());
+    doc->Parse(s2d::readableXml(text).c_str());
     if (doc->Error())
         s2d::logLevel(s2d::LogLevel::Warning, "enemy definitions: %s", doc->ErrorDesc());
 }
@@ -100,7 +101,32 @@ EnemyParams_1 EnemyReader::readEnemyInfo(const std::string& document, int enemyI
     for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
         if (std::strcmp(e->Value(), wanted) == 0) applyElement(e, &record);
     }
+    checkDefinition(enemyId, &record);
     return record;
+}
+
+void EnemyReader::checkDefinition(int enemyId, EnemyParams_1* r) {
+    const auto warn = [enemyId](const char* what, int value, const char* effect) {
+        s2d::logLevel(s2d::LogLevel::Warning, "enemy definitions: %s: Enemy%d %s %d %s", kFileName,
+                      enemyId, what, value, effect);
+    };
+    if (r->enemy_kind != 0 && r->enemy_kind != 1)
+        warn("enemy_kind", r->enemy_kind,
+             "is neither 0 (ordinary) nor 1 (boss): its wave counts as a boss wave, and the enemy "
+             "is no boss");
+    if (r->enemy_move_type < 0 || r->enemy_move_type >= EnemyPaths::kPathCount)
+        warn("enemy_move_type", r->enemy_move_type,
+             "is not a path (0 ... 27): the enemy stays where it is born");
+    for (int* count : {&r->property_count_0, &r->property_count_1}) {
+        if (*count >= 0 && *count <= kMaxDropCount) continue;
+        const int held = *count < 0 ? 0 : kMaxDropCount;
+        char effect[96];
+        std::snprintf(effect, sizeof effect, "is not a count of 0 ... %d items; read as %d",
+                      kMaxDropCount, held);
+        warn(count == &r->property_count_0 ? "property_count_0" : "property_count_1", *count,
+             effect);
+        *count = held;
+    }
 }
 
 bool EnemyReader::readFile(std::string* out) {
@@ -125,6 +151,7 @@ bool EnemyReader::parse(const std::string& document) {
         int id = 0;
         if (elementId(e->Value(), &id)) applyElement(e, &defs_[id]);
     }
+    for (auto& [id, record] : defs_) checkDefinition(id, &record);
     return true;
 }
 

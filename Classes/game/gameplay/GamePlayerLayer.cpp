@@ -7,6 +7,8 @@
 #include "game/constants/Config.h"
 #include "game/gameplay/EnemyManager.h"
 #include "game/gameplay/GamePlayUILayer.h"
+#include "game/gameplay/StageCheck.h"
+#include "game/gameplay/TriggerReader.h"
 #include "game/screens/GameOverLayer.h"
 #include "game/screens/GameSuccessLayer.h"
 #include "game/sprites/Bullet.h"
@@ -163,11 +165,30 @@ void GamePlayerLayer::initPassWithLua() {
 
 void GamePlayerLayer::initEnemys() {
     stageWaves.load(passId, gameStyle, stageScript.triggerCount());
+    reportUnwinnableStage();
     waveScheduler = std::make_unique<WaveScheduler>(
         &stageWaves.triggers(), &stageWaves.enemies(), stageScript.triggerCount(),
         stageScript.triggerTimes(), stageScript.bossWaveCounts(), gameStyle, this);
     // The explosion animation must exist before the first enemy explodes.
     Effect::create()->sharedExplosion();
+}
+
+void GamePlayerLayer::reportUnwinnableStage() const {
+    StageData data;
+    data.scriptFile = StageScript::fileName(passId, gameStyle);
+    data.waveFile = TriggerReader::fileName(passId, gameStyle);
+    data.triggerCount = stageScript.triggerCount();
+    data.bossTotal = stageScript.bossTotal();
+    data.hasTimePoints = stageScript.hasTimePoints();
+    data.triggerTimes = stageScript.triggerTimes();
+    data.bossWaveCounts = stageScript.bossWaveCounts();
+    data.gameStyle = gameStyle;
+    data.triggers = &stageWaves.triggers();
+    data.enemies = &stageWaves.enemies();
+    const std::string why = StageCheck::whyUnwinnable(data);
+    if (!why.empty())
+        s2d::logLevel(s2d::LogLevel::Error, "battle: stage %d%s cannot be won: %s", passId,
+                      gameStyle == 1 ? " (boss mode)" : "", why.c_str());
 }
 
 void GamePlayerLayer::setupViews() {
@@ -296,19 +317,32 @@ void GamePlayerLayer::removeInactiveUnit(float /*dt*/) {
             tag != kTagItem) {
             return nullptr;
         }
-        auto* unit = dynamic_cast<UnitSprite*>(child);
+        // Bullets, by far the most, without the general cast.
+        UnitSprite* unit = Bullet::from(child);
+        if (!unit) unit = dynamic_cast<UnitSprite*>(child);
         return unit && !unit->isActive() ? unit : nullptr;
     };
     // Nothing happens to the children before the first spent unit: find it by looking only.
     const std::vector<s2d::Node*>& live = getChildren();
     std::size_t first = 0;
-    while (first < live.size() && !spentUnit(live[first])) ++first;
+    for (; first < live.size(); ++first) {
+        s2d::prefetchAhead(live, first);
+        if (spentUnit(live[first])) break;
+    }
     if (first < live.size()) {
-        // From there on retained for the walk (released in order at its end): a destroyed
-        // unit leaves the layer while later ones are looked at.
-        std::vector<s2d::Node*> rest(live.begin() + static_cast<std::ptrdiff_t>(first), live.end());
-        for (s2d::Node* child : rest) child->retain();
-        for (s2d::Node* child : rest) {
+        // The removals leave gaps in this layer's children and in the bullet lists, closed in
+        // one pass at the end; until then every removed unit stays alive, so the walk needs
+        // no reference of its own to the units a destroyed one takes along.
+        GlobalLists& lists = Config::sharedConfig()->getGlobalLists();
+        s2d::RefVector<s2d::Node>* batched[] = {lists.playBullets(), lists.enemyBullets()};
+        beginRemovalBatch();
+        for (s2d::RefVector<s2d::Node>* list : batched)
+            if (list) list->beginEraseBatch();
+        const std::vector<s2d::Node*> rest(live.begin() + static_cast<std::ptrdiff_t>(first),
+                                           live.end());
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            s2d::prefetchAhead(rest, i);
+            s2d::Node* child = rest[i];
             UnitSprite* unit = spentUnit(child);
             if (!unit) continue;
             const int tag = child->getTag();
@@ -320,7 +354,10 @@ void GamePlayerLayer::removeInactiveUnit(float /*dt*/) {
             }
             unit->destroy();
         }
-        for (s2d::Node* child : rest) child->release();
+        // (A list made anew meanwhile has let its elements go with the old one.)
+        if (batched[0] && batched[0] == lists.playBullets()) batched[0]->endEraseBatch();
+        if (batched[1] && batched[1] == lists.enemyBullets()) batched[1]->endEraseBatch();
+        endRemovalBatch();
     }
     removeLostPlayer();
 }

@@ -191,6 +191,8 @@ public:
     void initPassWithLua();
     // Reads the wave and enemy files and builds the wave scheduler over them.
     void initEnemys();
+    // Says in the log when the stage's data leaves it unwinnable, and why (StageCheck).
+    void reportUnwinnableStage() const;
 
     // --- per-frame steps ---
     // Removes every spent bullet, enemy and item (explosions on screen), the lost plane, and

@@ -25,18 +25,26 @@ struct BulletEntry {
     s2d::Rect box;
 };
 
-// The bullets of `list` in order, up to the first element that is not a bullet.
-std::vector<BulletEntry> bulletsOf(const GlobalLists::List* list) {
-    std::vector<BulletEntry> out;
-    if (!list) return out;
+// The bullets of `list` in order, up to the first element that is not a bullet, into `out`.
+void bulletsOf(const GlobalLists::List* list, std::vector<BulletEntry>& out) {
+    out.clear();
+    if (!list) return;
     out.reserve(list->size());
-    for (s2d::Node* node : *list) {
-        auto* bullet = dynamic_cast<Bullet*>(node);
+    const std::vector<s2d::Node*>& nodes = list->raw();
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        s2d::prefetchAhead(nodes, i);
+        Bullet* bullet = Bullet::from(nodes[i]);
         if (!bullet) break;
         out.push_back({bullet, bullet->collideRect()});
     }
-    return out;
 }
+
+// The pass's two bullet tables, kept from frame to frame: a big battle's are hundreds of
+// kilobytes, which a fresh allocation would map and fault in anew each frame.
+struct BulletTables {
+    std::vector<BulletEntry> player, enemy;
+    bool inUse = false;
+};
 
 // Cells of the broad phase, design points: about two bullets or half an enemy wide.
 constexpr float kGridCell = 48;
@@ -91,8 +99,14 @@ bool GamePlayerLayer::collide(UnitSprite* a, UnitSprite* b) {
 void GamePlayerLayer::checkIsCollide() {
     GlobalLists& lists = Config::sharedConfig()->getGlobalLists();
     Player* plane = player;
-    const std::vector<BulletEntry> playerBullets = bulletsOf(lists.playBullets());
-    const std::vector<BulletEntry> enemyBullets = bulletsOf(lists.enemyBullets());
+    static BulletTables kept;
+    BulletTables fresh;  // only if a pass ever ran inside another
+    BulletTables& tables = kept.inUse ? fresh : kept;
+    tables.inUse = true;
+    bulletsOf(lists.playBullets(), tables.player);
+    bulletsOf(lists.enemyBullets(), tables.enemy);
+    const std::vector<BulletEntry>& playerBullets = tables.player;
+    const std::vector<BulletEntry>& enemyBullets = tables.enemy;
     Nearby nearby(playerBullets, bulletKeepRect);
     using Contact = CollisionGrid::Contact;
 
@@ -140,12 +154,14 @@ void GamePlayerLayer::checkIsCollide() {
         b.bullet->hurt(1);
     }
 
-    // C. Enemy bullets against the plane, the rampage bullets and the keep rectangle.
+    // C. Enemy bullets against the plane, the rampage bullets and the keep rectangle. The
+    // plane's box is taken again only after a hit (the shield or the hit may move it).
+    s2d::Rect planeBox = plane ? plane->collideRect() : s2d::Rect();
     for (size_t k = 0; k < enemyBullets.size(); ++k) {
         const BulletEntry& f = enemyBullets[k];
         const int fi = static_cast<int>(k);
         if (f.bullet->getHPValue() < 1) continue;
-        const bool hit = plane && plane->isActive() && f.box.intersectsRect(plane->collideRect());
+        const bool hit = plane && plane->isActive() && f.box.intersectsRect(planeBox);
         if (hit) {
             CollisionGrid::note(Contact::BulletOnPlane, fi, -1);
             f.bullet->hurt(1);
@@ -154,6 +170,7 @@ void GamePlayerLayer::checkIsCollide() {
             } else {
                 plane->hurt(f.bullet->getPower());
             }
+            planeBox = plane->collideRect();
         } else if (f.box.intersectsRect(bulletKeepRect)) {
             if (plane && plane->getBulletState() >= kRampageState) {
                 for (int i : nearby.of(f.box)) {
@@ -170,4 +187,5 @@ void GamePlayerLayer::checkIsCollide() {
             f.bullet->hurt(1);
         }
     }
+    tables.inUse = false;
 }

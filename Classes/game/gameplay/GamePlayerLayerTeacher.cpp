@@ -4,6 +4,7 @@
 // lesson, and the end of both lessons is stored ("step_teach" 4, "have_teach" false). Outside
 // the lessons updateTeacher decides, every frame, whether the plane fires. Main thread only.
 #include "engine/DLog.h"
+#include "game/constants/Language.h"
 #include "game/gameplay/GamePlayerLayer.h"
 #include "game/sprites/Enemy.h"
 #include "game/sprites/Player.h"
@@ -49,7 +50,7 @@ void addTeachView(s2d::Node* layer, int firstTag, const s2d::Vec2& arrowAt, cons
     arrow->setPosition(arrowAt);
     layer->addChild(arrow, GamePlayerLayer::kZTop, firstTag + 1);
     bob(arrow, 0.5f);
-    s2d::Label* label = s2d::Label::create(text, kFont, kFontSize);
+    s2d::Label* label = s2d::Label::create(tr(text), kFont, kFontSize);
     label->setAnchorPoint(s2d::Vec2(0.5f, 0));
     label->setPosition(labelAt);
     layer->addChild(label, GamePlayerLayer::kZTop, firstTag + 2);

@@ -2,24 +2,15 @@
 
 #include <lua.hpp>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/core/Log.h"
+#include "scene2d/core/SafeInt.h"
 #include "scene2d/services/LuaEngine.h"
 
 namespace {
-const char* const kParamsGlobal = "__player_params";
-
-int toInt(lua_Number n) {
-    if (std::isnan(n)) return 0;
-    if (n >= 2147483647.0) return 2147483647;
-    if (n <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(n);
-}
-
 // The field for a table key; null for a key the table should not have. "player_id" and
 // "player_life_count" are read into their fields and ignored by the plane.
 int* fieldFor(PlayerParams* p, const char* key) {
@@ -54,45 +45,54 @@ bool PlayerParamsReader::load(int planeType, PlayerParams* out) {
     return read(code, planeType, out);
 }
 
-bool PlayerParamsReader::read(const std::string& code, int planeType, PlayerParams* out) {
+bool PlayerParamsReader::read(const std::string& code, int planeType, PlayerParams* out,
+                              int instructionLimit) {
     *out = PlayerParams();
     if (planeType < 0 || planeType > 3) {
         s2d::assertLog(false, "plane type must be 0..3");
         return false;
     }
     s2d::LuaEngine lua;
+    lua.setInstructionLimit(instructionLimit);
     if (!lua.runString(code, kFileName)) {
         s2d::logLevel(s2d::LogLevel::Error, "plane parameters: %s", lua.lastError().c_str());
         return false;
     }
-    char call[96];
-    std::snprintf(call, sizeof call, "%s = getPlayer%dParams()", kParamsGlobal, planeType);
-    if (!lua.runString(call, kFileName)) {
-        s2d::logLevel(s2d::LogLevel::Error, "plane parameters: %s", lua.lastError().c_str());
-        return false;
-    }
-    lua_State* L = lua.state();
-    lua_getglobal(L, kParamsGlobal);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        s2d::logLevel(s2d::LogLevel::Error, "plane parameters: getPlayer%dParams gave no table",
-                      planeType);
-        return false;
-    }
-    lua_pushnil(L);
-    while (lua_next(L, -2) != 0) {
-        lua_pushvalue(L, -2);
-        const char* key = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
-        int* field = key ? fieldFor(out, key) : nullptr;
-        if (!field) {
-            s2d::assertLog(false, std::string("plane parameters: unknown key ") +
-                                      (key ? key : "(not a string)"));
-            lua_pop(L, 3);  // key copy, value, key: the walk stops here
-            break;
+    char function[32];
+    std::snprintf(function, sizeof function, "getPlayer%dParams", planeType);
+    // The returned table, walked raw: no script code runs during the walk.
+    bool table = false;
+    std::string unknownKey;
+    const bool called = lua.callAndRead(function, {}, 1, [&](lua_State* L, int first) {
+        if (!lua_istable(L, first)) return;
+        table = true;
+        lua_pushnil(L);
+        while (lua_next(L, first) != 0) {
+            const char* key = lua_type(L, -2) == LUA_TSTRING ? lua_tostring(L, -2) : nullptr;
+            int* field = key ? fieldFor(out, key) : nullptr;
+            if (!field) {
+                unknownKey = key ? key : "(not a string)";
+                lua_pop(L, 2);  // value and key: the walk stops here
+                break;
+            }
+            *field = s2d::truncToInt(lua_tonumber(L, -1));
+            lua_pop(L, 1);
         }
-        *field = toInt(lua_tonumber(L, -2));
-        lua_pop(L, 2);
+    });
+    if (!called) {
+        s2d::logLevel(s2d::LogLevel::Error, "plane parameters: %s: %s", kFileName,
+                      lua.lastError().c_str());
+        return false;
     }
-    lua_pop(L, 1);
+    if (!table) {
+        s2d::logLevel(s2d::LogLevel::Error, "plane parameters: %s: %s gave no table", kFileName,
+                      function);
+        return false;
+    }
+    if (!unknownKey.empty()) s2d::assertLog(false, "plane parameters: unknown key " + unknownKey);
+    if (out->player_hp <= 0)
+        s2d::logLevel(s2d::LogLevel::Warning,
+                      "plane parameters: %s: %s gave player_hp %d, no hit points to show",
+                      kFileName, function, out->player_hp);
     return true;
 }

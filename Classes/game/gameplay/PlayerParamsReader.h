@@ -14,6 +14,8 @@ public:
 
     // Reads the file through the file utilities; false when the file or the function fails.
     static bool load(int planeType, PlayerParams* out);
-    // The same from script text.
-    static bool read(const std::string& code, int planeType, PlayerParams* out);
+    // The same from script text, with the instructions a run may take (0: the Lua engine's
+    // default).
+    static bool read(const std::string& code, int planeType, PlayerParams* out,
+                     int instructionLimit = 0);
 };

@@ -4,7 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <cstring>
+#include <utility>
 
 #include "game/gameplay/StageScriptDelegate.h"
 #include "scene2d/assets/FileUtils.h"
@@ -12,21 +13,10 @@
 #include "scene2d/services/LuaEngine.h"
 
 namespace {
-// Registry key under which the running script's delegate is kept.
-char delegateKey;
-// Global that briefly holds the table "getPoints" returned.
-const char* const kPointsGlobal = "__stage_points";
 
-StageScriptDelegate* delegateOf(lua_State* L) {
-    lua_pushlightuserdata(L, &delegateKey);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    auto* d = static_cast<StageScriptDelegate*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    return d;
-}
-
+// "addEnemy" and "timerCounter": upvalue 1 is the delegate (null: the placeholders run).
 int luaAddEnemy(lua_State* L) {
-    if (StageScriptDelegate* d = delegateOf(L)) {
+    if (auto* d = static_cast<StageScriptDelegate*>(lua_touserdata(L, lua_upvalueindex(1)))) {
         d->addEnemy();
     } else {
         StageScriptDelegate placeholder;
@@ -36,17 +26,54 @@ int luaAddEnemy(lua_State* L) {
 }
 
 int luaTimerCounter(lua_State* L) {
-    if (StageScriptDelegate* d = delegateOf(L)) d->timerCounter();
+    if (auto* d = static_cast<StageScriptDelegate*>(lua_touserdata(L, lua_upvalueindex(1))))
+        d->timerCounter();
     return 0;
 }
 
-// A Lua number as an int: toward zero, clamped, NaN as 0.
-int toInt(lua_Number n) {
-    if (std::isnan(n)) return 0;
-    if (n >= 2147483647.0) return 2147483647;
-    if (n <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(n);
+// The trigger index of a key spelled exactly "time%d" for a trigger below `count`.
+bool triggerKey(const char* key, std::size_t length, int count, int* index) {
+    static const char kPrefix[] = "time";
+    const std::size_t prefix = sizeof kPrefix - 1;
+    if (length <= prefix || length > prefix + 3 || std::strncmp(key, kPrefix, prefix) != 0)
+        return false;
+    const char* digits = key + prefix;
+    const std::size_t n = length - prefix;
+    if (n > 1 && digits[0] == '0') return false;  // "time00" is not trigger 0's key
+    int value = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (digits[i] < '0' || digits[i] > '9') return false;
+        value = value * 10 + (digits[i] - '0');
+    }
+    if (value >= count) return false;
+    *index = value;
+    return true;
 }
+
+// A count the script gave, held to 0 ... max; a value that is not a number or lies outside
+// is logged with the file, the function and the value.
+int readCount(const s2d::LuaResult& r, const std::string& chunk, const char* function, int max,
+              const char* what) {
+    if (!r.isNumber() || std::isnan(r.number)) {
+        s2d::logLevel(s2d::LogLevel::Warning, "stage script %s: %s gave %s, not a number; %s 0",
+                      chunk.c_str(), function, r.describe().c_str(), what);
+        return 0;
+    }
+    const int n = r.toInt();
+    if (n < 0) {
+        s2d::logLevel(s2d::LogLevel::Warning, "stage script %s: %s gave %s, less than 0; %s 0",
+                      chunk.c_str(), function, r.describe().c_str(), what);
+        return 0;
+    }
+    if (n > max) {
+        s2d::assertLog(false, "stage script " + chunk + ": " + function + " gave " + r.describe() +
+                                  ", more than the " + std::to_string(max) + " a stage may have; " +
+                                  what + " " + std::to_string(max));
+        return max;
+    }
+    return n;
+}
+
 }  // namespace
 
 std::string StageScript::fileName(int stage, int gameStyle) {
@@ -115,31 +142,26 @@ bool StageScript::run(const std::string& code, const std::string& chunkName, int
     reset();
     s2d::LuaEngine lua;
     if (instructionLimit_ > 0) lua.setInstructionLimit(instructionLimit_);
-    lua_State* L = lua.state();
-    lua_pushlightuserdata(L, &delegateKey);
-    lua_pushlightuserdata(L, delegate_);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-    lua.registerFunction("addEnemy", luaAddEnemy);
-    lua.registerFunction("timerCounter", luaTimerCounter);
+    lua.registerFunction("addEnemy", luaAddEnemy, delegate_);
+    lua.registerFunction("timerCounter", luaTimerCounter, delegate_);
 
     if (!lua.runString(code, chunkName)) {
         fail(chunkName + ": " + lua.lastError());
         return false;
     }
-    std::vector<int> result;
-    if (!lua.callFunction("getTriggerPointCount", {}, 1, &result) || result.empty()) {
+    std::vector<s2d::LuaResult> result;
+    if (!lua.callForValues("getTriggerPointCount", {}, 1, &result)) {
         fail(chunkName + ": getTriggerPointCount: " + lua.lastError());
         return false;
     }
-    int triggers = result[0];
-    if (!lua.callFunction("getBossTotal", {}, 1, &result) || result.empty()) {
+    const int triggers = readCount(result[0], chunkName, "getTriggerPointCount", kMaxTriggers,
+                                   "the stage has triggers:");
+    if (!lua.callForValues("getBossTotal", {}, 1, &result)) {
         fail(chunkName + ": getBossTotal: " + lua.lastError());
         return false;
     }
-    const int bosses = result[0];
-    s2d::assertLog(triggers <= kMaxTriggers, "a stage holds at most 512 triggers");
-    if (triggers > kMaxTriggers) triggers = kMaxTriggers;
-    if (triggers < 0) triggers = 0;
+    const int bosses =
+        readCount(result[0], chunkName, "getBossTotal", kMaxTriggers, "the stage has bosses:");
     triggerCount_ = triggers;
     bossTotal_ = bosses;
     s2d::log("关卡trigger数量 %d", triggerCount_);
@@ -147,47 +169,51 @@ bool StageScript::run(const std::string& code, const std::string& chunkName, int
     bossWaveCounts_ = bossWaveCountsForStage(stage);
     loaded_ = true;
 
-    // The time points: call getPoints under the engine's limit, then walk the table raw (no
-    // script code runs during the walk).
-    const std::string call = std::string(kPointsGlobal) + " = getPoints()";
-    if (!lua.runString(call, chunkName + ":getPoints")) {
+    // The time points: the table "getPoints" returns, walked raw (no script code runs during
+    // the walk). Values that are not frame counts are logged once the walk is done.
+    bool table = false;
+    std::vector<int> times(static_cast<size_t>(triggerCount_), 0);
+    std::vector<std::pair<int, s2d::LuaResult>> odd;
+    const bool called = lua.callAndRead("getPoints", {}, 1, [&](lua_State* L, int first) {
+        if (!lua_istable(L, first)) return;
+        table = true;
+        lua_pushnil(L);
+        while (lua_next(L, first) != 0) {
+            int index = 0;
+            std::size_t length = 0;
+            // Only string keys can spell "time%d"; a number key is never one of them.
+            const char* key =
+                lua_type(L, -2) == LUA_TSTRING ? lua_tolstring(L, -2, &length) : nullptr;
+            if (key && triggerKey(key, length, triggerCount_, &index)) {
+                s2d::LuaResult value;
+                value.type = lua_isnumber(L, -1) ? LUA_TNUMBER : lua_type(L, -1);
+                value.number = lua_tonumber(L, -1);
+                if (value.type == LUA_TSTRING) value.text = lua_tostring(L, -1);
+                times[static_cast<size_t>(index)] = value.toInt();
+                if (!value.isNumber() || value.number < -1 || value.number > kLongestWait)
+                    odd.emplace_back(index, value);
+            }
+            lua_pop(L, 1);
+        }
+    });
+    if (!called) {
         s2d::logLevel(s2d::LogLevel::Error, "stage script: getPoints: %s; no trigger fires",
                       lua.lastError().c_str());
         return true;
     }
-    lua_getglobal(L, kPointsGlobal);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
+    if (!table) {
         s2d::logLevel(s2d::LogLevel::Error,
-                      "stage script: getPoints gave no table; no trigger "
-                      "fires");
+                      "stage script %s: getPoints gave no table; no trigger fires",
+                      chunkName.c_str());
         return true;
     }
-    std::map<std::string, int> keys;
-    char key[32];
-    for (int i = 0; i < triggerCount_; ++i) {
-        std::snprintf(key, sizeof key, "time%d", i);
-        keys[key] = i;
+    for (const auto& [index, value] : odd) {
+        const char* effect = !value.isNumber()   ? "read as 0"
+                             : value.number < -1 ? "the trigger never fires"
+                                                 : "the trigger waits that many frames";
+        s2d::logLevel(s2d::LogLevel::Warning, "stage script %s: getPoints gave time%d = %s; %s",
+                      chunkName.c_str(), index, value.describe().c_str(), effect);
     }
-    std::vector<int> times(static_cast<size_t>(triggerCount_), 0);
-    lua_pushnil(L);
-    while (lua_next(L, -2) != 0) {
-        // Read a copy of the key as a string: converting the key itself would confuse
-        // lua_next.
-        lua_pushvalue(L, -2);
-        const int keyType = lua_type(L, -1);
-        const char* text =
-            (keyType == LUA_TSTRING || keyType == LUA_TNUMBER) ? lua_tostring(L, -1) : nullptr;
-        if (text) {
-            auto it = keys.find(text);
-            if (it != keys.end())
-                times[static_cast<size_t>(it->second)] = toInt(lua_tonumber(L, -2));
-        }
-        lua_pop(L, 2);
-    }
-    lua_pop(L, 1);
-    lua_pushnil(L);
-    lua_setglobal(L, kPointsGlobal);
     triggerTimes_ = times;
     return true;
 }

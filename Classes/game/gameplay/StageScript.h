@@ -5,8 +5,10 @@
 // the previous release, -1 never). Runs once at battle set-up in its own Lua state, with
 // "addEnemy" and "timerCounter" registered first. Main thread.
 //
-// A script that is missing, raises an error or runs past the instruction limit is reported
-// and leaves the stage empty: no triggers, no bosses, no time points, no boss wave counts.
+// A script that is missing, raises an error or runs past its limits is reported and leaves
+// the stage empty: no triggers, no bosses, no time points, no boss wave counts. Counts that
+// are not numbers or lie outside 0 ... 512, and time points that are not frame counts, are
+// logged with the file and the value.
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@ class StageScriptDelegate;
 class StageScript {
 public:
     static constexpr int kMaxTriggers = 512;
+    // A time point beyond this many frames (ten minutes) is logged as damaged data.
+    static constexpr int kLongestWait = 10 * 60 * 60;
 
     // "scripts/pass%d.lua" for game style 0, "scripts/pass_boss_%d.lua" for style 1; any
     // other style reports "game style is wrong !" and gives an empty name.

@@ -3,17 +3,10 @@
 #include "game/gameplay/TriggerReader.h"
 #include "scene2d/core/Log.h"
 
-#include <climits>
+#include "scene2d/core/SafeInt.h"
 
 namespace {
 constexpr size_t kInitialCapacity = 500;
-
-// Toward zero, clamped so that absurd file values cannot overflow the conversion.
-int truncateToInt(float v) {
-    if (v >= 2147483520.0f) return INT_MAX;
-    if (v <= -2147483648.0f) return INT_MIN;
-    return static_cast<int>(v);
-}
 }  // namespace
 
 StageWaves::StageWaves() {
@@ -29,15 +22,15 @@ bool StageWaves::load(int stage, int gameStyle, int triggerCount) {
     ok = EnemyReader::readFile(&enemyText) && ok;
     EnemyReader defs;
     defs.parse(enemyText);
-    build(triggerCount, waveText, defs);
+    build(triggerCount, waveText, defs, waveName);
     return ok;
 }
 
 void StageWaves::build(int triggerCount, const std::string& waveDocument,
-                       const EnemyReader& enemyDefs) {
+                       const EnemyReader& enemyDefs, const std::string& waveFile) {
     triggers_.clear();
     enemies_.clear();
-    TriggerReader reader(waveDocument);
+    TriggerReader reader(waveDocument, waveFile);
     for (int t = 0; t < triggerCount; ++t) {
         triggers_.push_back(reader.readTriggerInfo(t));
         const TriggerInfo& trigger = triggers_.back();
@@ -48,9 +41,21 @@ void StageWaves::build(int triggerCount, const std::string& waveDocument,
                 if (id == -1) continue;
                 const s2d::Vec2 p = TriggerReader::getEveryEnemyPoint(trigger, g, s);
                 // Born positions are cut toward zero: -37.5 is stored as -37.
-                pushEnemyParams(id, truncateToInt(p.x), truncateToInt(p.y), enemyDefs);
+                pushEnemyParams(id, s2d::truncToInt(p.x), s2d::truncToInt(p.y), enemyDefs);
             }
         }
+    }
+    // A wave never releases more than the stage has placed.
+    const int placed = static_cast<int>(enemies_.size());
+    for (size_t t = 0; t < triggers_.size(); ++t) {
+        int& count = triggers_[t].wave_enemy_count;
+        if (count >= 0 && count <= placed) continue;
+        const int held = count < 0 ? 0 : placed;
+        s2d::logLevel(s2d::LogLevel::Warning,
+                      "waves: %s: Trigger%d wave_enemy_count %d is not a count of 0 ... %d (the "
+                      "enemies the stage places); read as %d",
+                      waveFile.c_str(), static_cast<int>(t), count, placed, held);
+        count = held;
     }
     s2d::log("waves: %d triggers, %d enemies", static_cast<int>(triggers_.size()),
              static_cast<int>(enemies_.size()));

@@ -34,8 +34,9 @@ bool TriggerReader::readFile(const std::string& name, std::string* out) {
     return false;
 }
 
-TriggerReader::TriggerReader(const std::string& document) : doc_(new TiXmlDocument) {
-    doc_->Parse(s2d::wellFormedUtf8(document).c_str());
+TriggerReader::TriggerReader(const std::string& document, const std::string& source)
+    : doc_(new TiXmlDocument), source_(source) {
+    doc_->Parse(s2d::readableXml(document).c_str());
     if (doc_->Error()) {
         s2d::logLevel(s2d::LogLevel::Warning, "waves: %s", doc_->ErrorDesc());
         return;
@@ -77,9 +78,27 @@ TriggerInfo TriggerReader::readTriggerInfo(int index) const {
     char wanted[32];
     std::snprintf(wanted, sizeof wanted, "Trigger%d", index);
     for (const TiXmlElement* e = root_->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        if (std::strcmp(e->Value(), wanted) == 0) applyElement(e, &trigger);
+        if (std::strcmp(e->Value(), wanted) != 0) continue;
+        applyElement(e, &trigger);
+        holdBornTimes(e, &trigger);
     }
     return trigger;
+}
+
+void TriggerReader::holdBornTimes(const TiXmlElement* e, TriggerInfo* t) const {
+    char name[64];
+    for (int g = 0; g < TriggerInfo::kGroupCount; ++g) {
+        float& seconds = t->group[g].g_enemy_born_time;
+        if (seconds >= 0 && seconds <= kLongestBornTime) continue;  // NaN fails both
+        std::snprintf(name, sizeof name, "g_enemy_born_time_%d", g);
+        const float held = seconds > kLongestBornTime ? kLongestBornTime : 0.0f;
+        const char* text = e->Attribute(name);
+        s2d::logLevel(s2d::LogLevel::Warning,
+                      "waves: %s: %s %s %s is not a release interval of 0 ... %g s; read as %g",
+                      source_.c_str(), e->Value(), name, text ? text : "?",
+                      static_cast<double>(kLongestBornTime), static_cast<double>(held));
+        seconds = held;
+    }
 }
 
 std::vector<int> TriggerReader::parseGroundEnemyId(const std::string& text) {

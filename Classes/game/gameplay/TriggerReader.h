@@ -20,8 +20,13 @@ public:
     // Reads a file's text through the file utilities; false (and empty text) when missing.
     static bool readFile(const std::string& name, std::string* out);
 
+    // The longest release interval a group may have, in seconds; a born time outside
+    // 0 ... this (or not a number) is held to it, with a log line.
+    static constexpr float kLongestBornTime = 60.0f;
+
     // Text that is not XML or has no "Triggers" root reads as a file without triggers.
-    explicit TriggerReader(const std::string& document);
+    // `source` names the file in log lines.
+    explicit TriggerReader(const std::string& document, const std::string& source = "waves");
     ~TriggerReader();
     TriggerReader(const TriggerReader&) = delete;
     TriggerReader& operator=(const TriggerReader&) = delete;
@@ -29,6 +34,7 @@ public:
     bool hasRoot() const { return root_ != nullptr; }
     // A fresh record filled from every element named exactly "Trigger%d" with `index`, in
     // document order; the default record when there is none.
+    // Born times outside 0 ... kLongestBornTime are held to that range (logged).
     TriggerInfo readTriggerInfo(int index) const;
 
     // Comma-separated ids: empty fields are skipped, each field is read as a leading decimal
@@ -45,7 +51,10 @@ public:
 
 private:
     static void applyElement(const TiXmlElement* e, TriggerInfo* t);
+    // Holds the born times `e` gave to 0 ... kLongestBornTime, with a log line.
+    void holdBornTimes(const TiXmlElement* e, TriggerInfo* t) const;
 
     std::unique_ptr<TiXmlDocument> doc_;
     const TiXmlElement* root_ = nullptr;  // inside doc_
+    std::string source_;
 };

@@ -50,9 +50,10 @@ bool WaveScheduler::getIsAddTimer(int t) const {
 
 void WaveScheduler::release(const TriggerInfo& t) {
     const int n = std::max(0, t.wave_enemy_count);
-    const int c0 = t.group[0].g_enemy_count;
-    const int c1 = t.group[1].g_enemy_count;
-    const int c2 = t.group[2].g_enemy_count;
+    // Group counts come from the file: their sums are taken in 64 bits.
+    const long long c0 = t.group[0].g_enemy_count;
+    const long long c1 = c0 + t.group[1].g_enemy_count;
+    const long long c2 = c1 + t.group[2].g_enemy_count;
     const float b0 = t.group[0].g_enemy_born_time;
     const float b1 = t.group[1].g_enemy_born_time;
     const float b2 = t.group[2].g_enemy_born_time;
@@ -67,9 +68,9 @@ void WaveScheduler::release(const TriggerInfo& t) {
         const float fj = static_cast<float>(j);
         if (j < c0) {
             delay = fj * b0;
-        } else if (j < c0 + c1) {
+        } else if (j < c1) {
             delay = fj * b1;
-        } else if (j < c0 + c1 + c2) {
+        } else if (j < c2) {
             delay = fj * b2;
         }
         currentNum_ = index;
@@ -80,7 +81,8 @@ void WaveScheduler::release(const TriggerInfo& t) {
         }
         delays += " " + std::to_string(delay);
     }
-    appearCount_ = std::max(first, std::min(first + n, size));
+    appearCount_ = std::max(
+        first, static_cast<int>(std::min<long long>(static_cast<long long>(first) + n, size)));
     waveFired_ = true;
     s2d::log("mTriggerPoint %d 触发trigger %d 目前共出现敌人个数 %d enemyCountWave %d fDelayTime%s",
              waveCounter_, triggerIndex_, appearCount_, n, delays.c_str());
@@ -91,7 +93,7 @@ void WaveScheduler::lookAhead() {
     bool boss = false;
     if (currentNum_ + 1 < size) {
         const TriggerInfo* next = trigger(triggerIndex_);
-        const int n = next ? next->wave_enemy_count : 0;
+        const long long n = next ? next->wave_enemy_count : 0;
         for (int i = appearCount_; i < appearCount_ + n && i < size; ++i) {
             if ((*enemies_)[static_cast<size_t>(i)].enemy_kind != 0) boss = true;
         }

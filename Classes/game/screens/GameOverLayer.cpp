@@ -1,4 +1,5 @@
 #include "game/screens/GameOverLayer.h"
+#include "game/constants/Language.h"
 
 #include <cstdio>
 #include <string>
@@ -9,6 +10,7 @@
 #include "game/constants/Config.h"
 #include "game/constants/GamePaths.h"
 #include "scene2d/actions/Actions.h"
+#include "scene2d/core/SafeInt.h"
 #include "scene2d/nodes/Label.h"
 #include "scene2d/nodes/LabelAtlas.h"
 #include "scene2d/nodes/Menu.h"
@@ -143,7 +145,7 @@ void GameOverLayer::buildVictoryForm() {
 
     // A total below the one recorded at the stage start (no crystals can be lost in a
     // battle) shows and pays nothing instead of taking crystals away.
-    int gained = config()->getDiamondCount() - config()->getPassDiaCount();
+    int gained = s2d::subClamped(config()->getDiamondCount(), config()->getPassDiaCount());
     if (gained < 0) gained = 0;
     int percent = config()->getExtraDiamond();
     int bonus = crystalBonus(gained, percent);
@@ -207,7 +209,7 @@ void GameOverLayer::addTeachOverlay() {
     arrow->setPosition(85, 130);
     addChild(arrow, 5000, kTeachArrowTag);
     arrow->runAction(bobbing(10, 0.5f));
-    s2d::Label* text = s2d::Label::create(kTeachText, kFont, 30);
+    s2d::Label* text = s2d::Label::create(tr(kTeachText), kFont, 30);
     text->setAnchorPoint(s2d::Vec2(0.5f, 0));
     text->setPosition(240, 200);
     addChild(text, 5000, kTeachTextTag);
@@ -271,7 +273,7 @@ bool GameOverLayer::isBetterRating(int rating, int stored) {
 
 int GameOverLayer::crystalBonus(int gained, int percent) {
     if (percent < 1) return 0;
-    return gained * percent / 100;
+    return s2d::clampToInt(static_cast<long long>(gained) * percent / 100);
 }
 
 const char* GameOverLayer::ratingPicture(int rating) {

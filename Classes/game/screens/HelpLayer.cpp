@@ -1,6 +1,7 @@
 #include "game/screens/HelpLayer.h"
 
 #include "engine/NoTouchLayer.h"
+#include "game/constants/Language.h"
 #include "game/sprites/Effect.h"
 #include "scene2d/nodes/Label.h"
 #include "scene2d/nodes/LayerColor.h"
@@ -8,12 +9,24 @@
 #include "scene2d/nodes/MenuItemImage.h"
 #include "scene2d/nodes/Sprite.h"
 
-const char* HelpLayer::helpText() {
-    return "1.移动:按住屏幕左右滑动\n\n\n"
-           "2.必杀:点击左下必杀按钮,释放必杀技\n\n\n"
-           "3.护盾:点击右下角护盾按钮,释放护盾\n\n\n"
-           "4.掉落:杀死敌人会掉落各种强化道具\n\n\n"
-           "5.强化:游戏中暂停进入战机强化,利用游戏过关获得的水晶可对战机进行强化";
+const std::vector<std::string>& HelpLayer::helpItems() {
+    static const std::vector<std::string> items = {
+        "1.移动:按住屏幕左右滑动",
+        "2.必杀:点击左下必杀按钮,释放必杀技",
+        "3.护盾:点击右下角护盾按钮,释放护盾",
+        "4.掉落:杀死敌人会掉落各种强化道具",
+        "5.强化:游戏中暂停进入战机强化,利用游戏过关获得的水晶可对战机进行强化",
+    };
+    return items;
+}
+
+std::string HelpLayer::helpText() {
+    std::string text;
+    for (const std::string& item : helpItems()) {
+        if (!text.empty()) text += "\n\n\n";
+        text += tr(item);
+    }
+    return text;
 }
 
 bool HelpLayer::init() {
@@ -46,7 +59,7 @@ bool HelpLayer::init() {
         line->setPosition(w / 2, h - 30);
         addChild(line);
     }
-    if (s2d::Label* title = s2d::Label::create("游戏帮助", "Arial-BoldMT", 30)) {
+    if (s2d::Label* title = s2d::Label::create(tr("游戏帮助"), "Arial-BoldMT", 30)) {
         title->setColor(s2d::Color3B(255, 255, 255));
         title->setPosition(w / 2, h - 100);
         addChild(title);

@@ -4,6 +4,7 @@
 
 #include "engine/GameManager.h"
 #include "game/constants/Config.h"
+#include "game/constants/Language.h"
 #include "game/screens/HelpLayer.h"
 #include "game/screens/OptionsDlg.h"
 #include "game/screens/ScreenWidgets.h"
@@ -132,7 +133,12 @@ void MainMenuLayer::optionsCallback(s2d::Ref*) {
     if (getChildByTag(kTagOptions)) return;
     OptionsDlg* dialog = OptionsDlg::create();
     if (!dialog) return;
-    dialog->setOnClose([this] { showMusicMarker(); });
+    dialog->setOnClose([this] {
+        showMusicMarker();
+        // A language chosen in the dialog: the menu comes anew in it.
+        if (Language::instance().chosen() != Language::instance().active())
+            GameManager::sharedGameManager()->runSceneWithID(SCENE_MAIN_MENU);
+    });
     addChild(dialog, kHelpZ, kTagOptions);
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/constants/Config.h"
 #include "game/constants/GameOptions.h"
+#include "game/constants/Language.h"
 #include "game/screens/ScreenWidgets.h"
 #include "platform/HostBridge.h"
 #include "scene2d/nodes/Label.h"
@@ -31,11 +32,11 @@ constexpr float kBarX = 290, kBarScale = 0.8f, kLevelX = 360;
 constexpr float kArrowScale = 0.6f;
 
 std::string levelText(int level) {
-    return level == 0 ? kOff : std::to_string(level);
+    return level == 0 ? tr(kOff) : std::to_string(level);
 }
 
 std::string onOffText(int value) {
-    return value != 0 ? kOn : kOff;
+    return tr(value != 0 ? kOn : kOff);
 }
 
 }  // namespace
@@ -70,6 +71,25 @@ std::vector<OptionRow> optionRows() {
     fullScreen.text = onOffText;
     rows.push_back(fullScreen);
 
+    // Each language by its own name; shown from the next screen on.
+    const std::vector<std::string> languages = Language::instance().available();
+    OptionRow language;
+    language.caption = "语言";
+    language.shown = [languages] { return languages.size() > 1; };
+    language.count = static_cast<int>(languages.size());
+    language.value = [languages] {
+        const auto at =
+            std::find(languages.begin(), languages.end(), Language::instance().chosen());
+        return at == languages.end() ? 0 : static_cast<int>(at - languages.begin());
+    };
+    language.apply = [languages](int v) {
+        Language::instance().choose(languages[static_cast<std::size_t>(v)]);
+    };
+    language.text = [languages](int v) {
+        return Language::instance().nameOf(languages[static_cast<std::size_t>(v)]);
+    };
+    rows.push_back(language);
+
     return rows;
 }
 
@@ -82,7 +102,7 @@ void OptionsDlg::onInitDialog() {
         panel->setPosition(kPanel);
         addChild(panel);
     }
-    if (s2d::Label* title = s2d::Label::create(kTitle, kFont, 28)) {
+    if (s2d::Label* title = s2d::Label::create(tr(kTitle), kFont, 28)) {
         title->setPosition(240, kTitleY);
         addChild(title, 1, kTitleTag);
     }
@@ -94,7 +114,7 @@ void OptionsDlg::onInitDialog() {
         const int index = static_cast<int>(i);
         const OptionRow& row = rows_[i];
         const float y = kFirstRowY - spacing * static_cast<float>(i);
-        if (s2d::Label* caption = s2d::Label::create(row.caption, kFont, 22)) {
+        if (s2d::Label* caption = s2d::Label::create(tr(row.caption), kFont, 22)) {
             caption->setAnchorPoint(s2d::Vec2(0, 0.5f));
             caption->setPosition(kCaptionX, y);
             addChild(caption, 1);

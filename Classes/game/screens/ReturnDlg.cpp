@@ -1,4 +1,5 @@
 #include "game/screens/ReturnDlg.h"
+#include "game/constants/Language.h"
 
 #include "engine/GameManager.h"
 #include "scene2d/nodes/Label.h"
@@ -14,11 +15,11 @@ void ReturnDlg::onInitDialog() {
         panel->setPosition(240, 400);
         addChild(panel);
     }
-    if (s2d::Label* title = s2d::Label::create("提示", "Arial-BoldMT", 25)) {
+    if (s2d::Label* title = s2d::Label::create(tr("提示"), "Arial-BoldMT", 25)) {
         title->setPosition(w / 2, h / 2 + 50);
         addChild(title);
     }
-    if (s2d::Label* question = s2d::Label::create("是否返回主菜单?", "Arial-BoldMT", 20)) {
+    if (s2d::Label* question = s2d::Label::create(tr("是否返回主菜单?"), "Arial-BoldMT", 20)) {
         question->setPosition(w / 2, h / 2);
         addChild(question);
     }

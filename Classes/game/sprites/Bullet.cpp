@@ -60,6 +60,8 @@ bool Bullet::bulletInit(int kindCode_, int ownerCode_, const BulletType& type, f
 
     speed = definition.bullet_speed;
     power = definition.bullet_attack;
+    blockWidth = definition.bullet_block_w;
+    blockHeight = definition.bullet_block_h;
     angle = angle_;
 
     setAnchorPoint(s2d::Vec2(0.5f, 0.0f));
@@ -216,9 +218,8 @@ void Bullet::hurt(int damage) {
 
 s2d::Rect Bullet::collideRect() const {
     const s2d::Vec2& p = getPosition();
-    const int w = definition.bullet_block_w;
-    return s2d::Rect(p.x - static_cast<float>(w / 2), p.y, static_cast<float>(w),
-                     static_cast<float>(definition.bullet_block_h));
+    return s2d::Rect(p.x - static_cast<float>(blockWidth / 2), p.y, static_cast<float>(blockWidth),
+                     static_cast<float>(blockHeight));
 }
 
 void Bullet::takeOut(bool allLists) {

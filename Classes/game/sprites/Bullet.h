@@ -7,6 +7,7 @@
 // Angles are degrees counter-clockwise from +x (90 up, 270 down); speeds are design points per
 // frame; the homing delay and the spin are seconds. Main thread only.
 #include <cstdint>
+#include <typeinfo>
 
 #include "game/gameplay/BulletType.h"
 #include "game/sprites/UnitSprite.h"
@@ -43,6 +44,18 @@ public:
     bool bulletInit(int kindCode, int ownerCode, const BulletType& type, float angle, float x,
                     float y, s2d::Sprite* picture);
     const char* className() const override { return "Bullet"; }
+
+    // `node` as a bullet, or null. The exact class is compared first, which costs a pointer
+    // comparison; the general cast runs only for other classes. The battle's passes ask this
+    // of thousands of nodes each frame.
+    static Bullet* from(s2d::Node* node) {
+        if (!node) return nullptr;
+        if (typeid(*node) == typeid(Bullet)) return static_cast<Bullet*>(node);
+        return dynamic_cast<Bullet*>(node);
+    }
+
+    // The fields the step, the collision pass and the removal pass read (see the members).
+    const void* hotData() const override { return &active; }
 
     // --- UnitSprite ---
     // Removes the picture, drops the bullet from "play_bullet" and "enemy_bullet" and takes it
@@ -124,26 +137,32 @@ private:
     // Takes the picture off and leaves the parent; `allLists` also leaves "enemy_bullet".
     void takeOut(bool allLists);
 
+    // What every frame's step, collision and removal pass read comes first, in the two cache
+    // lines after the sprite's fields (see Node: big battles do not fit in the caches).
+    bool active = false;
+    bool moveEnable = true;
+    bool isStartTrack = false;
+    bool stepKnown = false;
+    int hpValue = 1;
     float speed = 0;
-    s2d::Vec2 velocity;
+    float angle = 0;
     // The last straight step (points per frame) and the angle and speed it was made from.
     s2d::Vec2 step;
     uint32_t stepAngleBits = 0;
     uint32_t stepSpeedBits = 0;
-    bool stepKnown = false;
+    s2d::Vec2 position;
+    s2d::Vec2 velocity;
+    s2d::Rect aliveRect;
+    // bullet_block_w and bullet_block_h of the definition, for the box.
+    int blockWidth = 0;
+    int blockHeight = 0;
     int power = 1;
-    int hpValue = 1;
-    float angle = 0;
+
     float targetAngle = 90;
     int kindCode = 0;
     int ownerCode = 0;
     BulletType definition;
     s2d::RefPtr<s2d::Sprite> picture;
     bool aiming = true;
-    s2d::Rect aliveRect;
-    bool moveEnable = true;
-    bool isStartTrack = false;
-    bool active = false;
-    s2d::Vec2 position;
     BULLET_STATE bulletState = BULLET_STATE_NORMAL;
 };

@@ -13,6 +13,7 @@
 #include "game/sprites/Property.h"
 #include "scene2d/assets/TextureCache.h"
 #include "scene2d/core/Log.h"
+#include "scene2d/core/SafeInt.h"
 #include "scene2d/nodes/SpriteFrameCache.h"
 
 namespace {
@@ -230,7 +231,7 @@ bool Enemy::createBullet(int kindCode, const BulletType& type, float angle, cons
 // --- damage and removal ---
 
 void Enemy::hurt(int damage) {
-    if (screenRect.containsPoint(getPosition())) hp -= damage;
+    if (screenRect.containsPoint(getPosition())) hp = s2d::subClamped(hp, damage);
 }
 
 s2d::Rect Enemy::collideRect() const {
@@ -253,7 +254,8 @@ void Enemy::destroy() {
     removeChildByTag(kAnimationTag);
     if (!aniName.empty())
         s2d::ArmatureDataManager::instance().removeArmatureFileInfo(animationFile(aniName));
-    s2d::TextureCache::instance().removeAllTextures();
+    // Memory back, but what is in play or was used a moment ago (the explosions) stays.
+    s2d::TextureCache::instance().removeUnusedTextures();
 
     removeFromParent();
 }

@@ -14,6 +14,7 @@
 #include "game/sprites/EnemyShots.h"
 #include "game/sprites/UnitSprite.h"
 #include "scene2d/actions/BezierBy.h"
+#include "scene2d/core/SafeInt.h"
 #include "scene2d/nodes/Armature.h"
 
 class BulletReader;
@@ -176,7 +177,9 @@ public:
 
     // --- drops ---
     // Drop chance in percent of an entry: rate - passIndex * 10 + 80.
-    int getExtraPropertyRate(int rate) const { return rate - passIndex * 10 + 80; }
+    int getExtraPropertyRate(int rate) const {
+        return s2d::clampToInt(static_cast<long long>(rate) - passIndex * 10LL + 80);
+    }
     // The drop rule over entries 0 and 1: draws one number 0 ... 99 per entry whose kind is
     // not -1 from the game's random source; an entry drops when the draw is below its chance
     // and its kind is 5 or its key "Drop_Property_<entry>_<kind>" is 0, which is then set to

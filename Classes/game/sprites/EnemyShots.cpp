@@ -1,5 +1,6 @@
 #include "game/sprites/EnemyShots.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/gameplay/EnemyPaths.h"
@@ -46,7 +47,9 @@ float EnemyShots::aimedAngle(const s2d::Vec2& from, const s2d::Vec2& to) {
 
 int EnemyShots::fanSteps(const BulletType& t) {
     if (t.bullet_angle_dis == 0) return 0;
-    return (t.bullet_angle_max - t.bullet_angle_min) / t.bullet_angle_dis;
+    const long long steps =
+        (static_cast<long long>(t.bullet_angle_max) - t.bullet_angle_min) / t.bullet_angle_dis;
+    return static_cast<int>(std::clamp<long long>(steps, -kMaxFanSteps, kMaxFanSteps));
 }
 
 std::vector<float> EnemyShots::volleyAngles(const BulletType& t, EnemyShotState& s,

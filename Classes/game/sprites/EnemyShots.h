@@ -27,6 +27,8 @@ struct EnemyShotState {
 class EnemyShots {
 public:
     static constexpr int kStyleCount = 9;  // patterns 0 ... 8; others shoot nothing
+    // The most bullets one fan sends: one per degree of a full turn.
+    static constexpr int kMaxFanSteps = 360;
 
     // One frame of a slot in its firing cycle. `enemyDelay` and `enemyPause` are the
     // record's enemy_bullet_delay / enemy_bullet_pause (frames), `bulletDelay` and
@@ -41,8 +43,9 @@ public:
     // target exactly at `from` counts as straight down.
     static float aimedAngle(const s2d::Vec2& from, const s2d::Vec2& to);
 
-    // Number of steps n = (max - min) / step of a fan, truncated toward zero. A step of 0
-    // gives 0 (a definition without bullet_angle_dis would otherwise divide by zero).
+    // Number of steps n = (max - min) / step of a fan, truncated toward zero and held to
+    // -kMaxFanSteps ... kMaxFanSteps (any int range of the file, without overflow). A step of
+    // 0 gives 0 (a definition without bullet_angle_dis would otherwise divide by zero).
     static int fanSteps(const BulletType& t);
 
     // The angles of one volley of pattern t.bullet_style, in firing order, advancing `state`

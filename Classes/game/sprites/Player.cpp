@@ -15,6 +15,7 @@
 #include "scene2d/actions/Sequence.h"
 #include "scene2d/assets/ArmatureData.h"
 #include "scene2d/core/Log.h"
+#include "scene2d/core/SafeInt.h"
 #include "scene2d/nodes/Armature.h"
 #include "scene2d/nodes/SpriteFrameCache.h"
 #include "scene2d/services/Settings.h"
@@ -203,7 +204,7 @@ s2d::Rect Player::collideRect() const {
 void Player::hurt(int damage) {
     if (safeState || !canBeHurt) return;
     if (Config::sharedConfig()->getSafeCount() <= 0) active = false;
-    hp -= damage;
+    hp = s2d::subClamped(hp, damage);
     Config::sharedConfig()->updatePlayerHp(hp);
 }
 
@@ -219,7 +220,7 @@ int Player::getPlayerHpMax() {
 
 void Player::setPlayerHp(int amount) {
     int max = getPlayerHpMax();
-    hp = hp + amount >= max ? max : hp + amount;
+    hp = std::min(max, s2d::addClamped(hp, amount));
 }
 
 void Player::makeAttack(s2d::Node*) {

@@ -6,6 +6,7 @@
 #include "game/sprites/Bullet.h"
 #include "game/sprites/Player.h"
 #include "scene2d/core/Log.h"
+#include "scene2d/core/SafeInt.h"
 #include "scene2d/nodes/SpriteFrameCache.h"
 
 namespace {
@@ -96,7 +97,7 @@ void Player::initBaseBulletAttack() {
 
 int Player::getBaseBulletAttack(int attack) const {
     if (baseAttackBonus.empty()) return attack;
-    return attack + attack * baseAttackBonus.back() / 100;
+    return s2d::clampToInt(attack + static_cast<long long>(attack) * baseAttackBonus.back() / 100);
 }
 
 void Player::shoot() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/sprites/Player.h"
+#include "scene2d/core/SafeInt.h"
 
 struct Player::Section {
     int channel;
@@ -163,7 +164,8 @@ void Player::runPattern(const std::vector<Section>* byState,
 BulletType Player::armed(const BulletType& r, Attack attack) const {
     BulletType copy = r;
     if (attack == Attack::Bonus) copy.bullet_attack = getBaseBulletAttack(r.bullet_attack);
-    if (attack == Attack::Wingman) copy.bullet_attack = sonAttackExtra + r.bullet_attack;
+    if (attack == Attack::Wingman)
+        copy.bullet_attack = s2d::addClamped(sonAttackExtra, r.bullet_attack);
     return copy;
 }
 

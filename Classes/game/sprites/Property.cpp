@@ -9,6 +9,7 @@
 #include "scene2d/assets/ArmatureData.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/core/Random.h"
+#include "scene2d/core/SafeInt.h"
 #include "scene2d/nodes/Armature.h"
 #include "scene2d/nodes/SpriteFrameCache.h"
 #include "scene2d/services/Settings.h"
@@ -189,7 +190,7 @@ void Property::updateHP() {
 void Property::updateHuDun() {
     Config* config = Config::sharedConfig();
     config->playEffect("music/p_effect.ogg");
-    config->updateSafeCount(config->getSafeCount() + 1);
+    config->updateSafeCount(s2d::addClamped(config->getSafeCount(), 1));
 }
 
 void Property::updateCiTie() {

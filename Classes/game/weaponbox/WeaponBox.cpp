@@ -1,4 +1,5 @@
 #include "game/weaponbox/WeaponBox.h"
+#include "game/constants/Language.h"
 
 #include <cstdio>
 
@@ -232,7 +233,7 @@ void WeaponBox::addTeachOverlay() {
     addChild(arrow, 5001, kTeachArrowTag);
     arrow->runAction(bobbing(10, 0.5f));
 
-    s2d::Label* text = s2d::Label::create(kTeachUpgradeText, kFont, 30);
+    s2d::Label* text = s2d::Label::create(tr(kTeachUpgradeText), kFont, 30);
     text->setAnchorPoint(s2d::Vec2(0.5f, 0));
     text->setPosition(240, 570);
     // Above the info panel, whose lower edge it shares.
@@ -253,7 +254,8 @@ void WeaponBox::addInfoIcon() {
 
 void WeaponBox::slideInfoText() {
     int level = config()->getSkillUpgrade(selected);
-    std::string text = hasAttribute(selected) ? getDiscribeInfo(selected, level) : std::string();
+    std::string text =
+        hasAttribute(selected) ? tr(getDiscribeInfo(selected, level)) : std::string();
     auto* label = static_cast<s2d::Label*>(getChildByTag(kInfoTextTag));
     if (!label) {
         label = s2d::Label::create(text, kFont, 20, s2d::Size(250, 100), s2d::TextAlignH::Left,
@@ -367,7 +369,7 @@ std::string WeaponBox::getDiscribeInfo(int i, int level) const {
 void WeaponBox::addToast(const std::string& text) {
     s2d::Sprite* panel = s2d::Sprite::create("ui/images/pic_bg_9.png");
     panel->setPosition(240, 400);
-    s2d::Label* label = s2d::Label::create(text, kFont, 22);
+    s2d::Label* label = s2d::Label::create(tr(text), kFont, 22);
     label->setColor(s2d::Color3B(0, 200, 255));
     s2d::Size size = panel->getContentSize();
     label->setPosition(size.width / 2, size.height / 2);
@@ -473,7 +475,7 @@ void WeaponBox::upgradeAttribute(int index, const char* trace) {
         return;
     }
     int price = getUserdDiaCount(index);
-    if (crystals - price < 0) return;
+    if (static_cast<long long>(crystals) - price < 0) return;
     config()->updateDiamondCount(-price);
     config()->updateSkillUpgrade(index);
     // Two presses within one frame must not spend the same crystals twice.
@@ -490,7 +492,7 @@ void WeaponBox::upgradeAttribute(int index, const char* trace) {
             arrow->setRotation(arrow->getRotation() - 180);
         }
         if (auto* text = static_cast<s2d::Label*>(getChildByTag(kTeachTextTag)))
-            text->setString(kTeachBackText);
+            text->setString(tr(kTeachBackText));
     }
 }
 

@@ -167,20 +167,47 @@ SdlFontEngine::~SdlFontEngine() {
     if (ttfReady_) TTF_Quit();
 }
 
-TTF_Font* SdlFontEngine::fontFor(float size) {
-    if (!ttfReady_ || path_.empty()) return nullptr;
-    int px = std::max(1, static_cast<int>(std::lround(size)));
-    auto it = fonts_.find(px);
+void SdlFontEngine::setPreferredFont(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    preferred_ = path;
+}
+
+std::string SdlFontEngine::fontPathFor(const std::string& utf8) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    TTF_Font* font = fontFor(utf8, 20);
+    if (font && !preferred_.empty() && font == open(preferred_, 20)) return preferred_;
+    return path_;
+}
+
+TTF_Font* SdlFontEngine::open(const std::string& path, float size) {
+    if (!ttfReady_ || path.empty()) return nullptr;
+    const int px = std::max(1, static_cast<int>(std::lround(size)));
+    auto it = fonts_.find({path, px});
     if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(path_.c_str(), px, 0);
-    if (!font)
-        logOnce("sdl-ttf-open:" + path_, "cannot open font " + path_ + ": " + TTF_GetError());
-    fonts_[px] = font;  // a failure is remembered too, and not retried
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), px, 0);
+    if (!font) logOnce("sdl-ttf-open:" + path, "cannot open font " + path + ": " + TTF_GetError());
+    fonts_[{path, px}] = font;  // a failure is remembered too, and not retried
     return font;
 }
 
+TTF_Font* SdlFontEngine::fontFor(const std::string& utf8, float size) {
+    if (!preferred_.empty()) {
+        if (TTF_Font* font = open(preferred_, size)) {
+            bool all = true;
+            for (std::size_t i = 0; i < utf8.size() && all; i = nextChar(utf8, i)) {
+                const uint32_t cp = codepointAt(utf8, i);
+                if (cp != '\n' && cp != '\r' && cp != '\t' && !TTF_GlyphIsProvided32(font, cp))
+                    all = false;
+            }
+            if (all) return font;
+        }
+    }
+    return open(path_, size);
+}
+
 bool SdlFontEngine::layout(const std::string& utf8, const TextStyle& style, Layout& out) {
-    TTF_Font* font = fontFor(style.fontSize);
+    TTF_Font* font = fontFor(utf8, style.fontSize);
+    out.font = font;
     out.boxWidth = std::max(0.0f, style.dimensions.width);
     out.boxHeight = std::max(0.0f, style.dimensions.height);
     if (!font) return false;
@@ -228,7 +255,7 @@ bool SdlFontEngine::render(const std::string& utf8, const TextStyle& style, Imag
     const int w = static_cast<int>(std::ceil(l.boxWidth));
     const int h = static_cast<int>(std::ceil(l.boxHeight));
     if (w <= 0 || h <= 0) return false;
-    TTF_Font* font = fontFor(style.fontSize);
+    TTF_Font* font = l.font;
 
     // White everywhere, so filtering at glyph edges never darkens the tint; alpha carries
     // the coverage.

@@ -1,5 +1,6 @@
 #include "scene2d/backend/sdl/SdlRenderer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "scene2d/core/Log.h"
@@ -44,7 +45,7 @@ void SdlRenderer::makeWhite() {
 }
 
 void SdlRenderer::releaseDevice() {
-    batch_.clear();
+    batchSize_ = 0;
     for (auto& entry : textures_) SDL_DestroyTexture(entry.second);
     textures_.clear();
     if (white_) SDL_DestroyTexture(white_);
@@ -85,14 +86,14 @@ void SdlRenderer::destroyTexture(TextureId id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
     // A batch still waiting for this texture is drawn first.
-    if (!batch_.empty() && batchTexture_ == id) flush();
+    if (batchSize_ > 0 && batchTexture_ == id) flush();
     SDL_DestroyTexture(it->second);
     textures_.erase(it);
 }
 
 void SdlRenderer::beginFrame(const Rect& viewportPx, const Size& designSize) {
     drawCalls_ = 0;
-    batch_.clear();
+    batchSize_ = 0;
     originX_ = viewportPx.origin.x;
     originY_ = viewportPx.origin.y;
     scaleX_ = designSize.width > 0 ? viewportPx.size.width / designSize.width : 1.0f;
@@ -119,24 +120,47 @@ void SdlRenderer::drawTriangles(TextureId texture, const Vertex* vertices, std::
                 "drawTriangles: a texture that was destroyed or never made is drawn as untextured");
         texture = 0;
     }
-    if (!batch_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
+    if (batchSize_ > 0 && (texture != batchTexture_ || blend != batchBlend_)) flush();
     batchTexture_ = texture;
     batchBlend_ = blend;
-    std::size_t whole = count - count % 3;
-    for (std::size_t i = 0; i < whole; ++i) {
-        const Vertex& v = vertices[i];
-        SDL_Vertex out;
-        out.position.x = originX_ + v.x * scaleX_;
-        out.position.y = originY_ + (designHeight_ - v.y) * scaleY_;
-        out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
-        out.tex_coord.x = texture != 0 ? v.u : kWhiteU[i % 3];
-        out.tex_coord.y = texture != 0 ? v.v : kWhiteV[i % 3];
-        batch_.push_back(out);
+    const std::size_t whole = count - count % 3;
+    SDL_Vertex* out = grow(whole);
+    // pixel = origin + point * scale, with y measured down from the top of the design area.
+    const float ox = originX_, sx = scaleX_;
+    const float oy = originY_ + designHeight_ * scaleY_, sy = -scaleY_;
+    if (texture != 0) {
+        for (std::size_t i = 0; i < whole; ++i) {
+            const Vertex& v = vertices[i];
+            out[i].position = SDL_FPoint{ox + v.x * sx, oy + v.y * sy};
+            out[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+            out[i].tex_coord = SDL_FPoint{v.u, v.v};
+        }
+    } else {
+        for (std::size_t i = 0; i < whole; ++i) {
+            const Vertex& v = vertices[i];
+            out[i].position = SDL_FPoint{ox + v.x * sx, oy + v.y * sy};
+            out[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+            out[i].tex_coord = SDL_FPoint{kWhiteU[i % 3], kWhiteV[i % 3]};
+        }
     }
 }
 
+SDL_Vertex* SdlRenderer::grow(std::size_t n) {
+    if (batchSize_ + n > batchCapacity_) {
+        const std::size_t capacity =
+            std::max<std::size_t>({batchSize_ + n, 2 * batchCapacity_, 1024});
+        std::unique_ptr<SDL_Vertex[]> bigger(new SDL_Vertex[capacity]);
+        std::copy(batch_.get(), batch_.get() + batchSize_, bigger.get());
+        batch_ = std::move(bigger);
+        batchCapacity_ = capacity;
+    }
+    SDL_Vertex* at = batch_.get() + batchSize_;
+    batchSize_ += n;
+    return at;
+}
+
 void SdlRenderer::flush() {
-    if (batch_.empty()) return;
+    if (batchSize_ == 0) return;
     SDL_Texture* texture = white_;
     if (batchTexture_ != 0) {
         auto it = textures_.find(batchTexture_);
@@ -151,12 +175,12 @@ void SdlRenderer::flush() {
         SDL_SetTextureBlendMode(texture, mode);
     }
     if (!texture) SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (SDL_RenderGeometry(renderer_, texture, batch_.data(), static_cast<int>(batch_.size()),
-                           nullptr, 0) != 0) {
+    if (SDL_RenderGeometry(renderer_, texture, batch_.get(), static_cast<int>(batchSize_), nullptr,
+                           0) != 0) {
         logOnce("sdl-render-geometry", std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
     }
     ++drawCalls_;
-    batch_.clear();
+    batchSize_ = 0;
 }
 
 void SdlRenderer::endFrame() {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
 private:
     void flush();
     void makeWhite();
+    // Room for `n` more vertices at the end of the batch, returned (uninitialised).
+    SDL_Vertex* grow(std::size_t n);
 
     SDL_Renderer* renderer_;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
@@ -60,10 +63,13 @@ private:
     // The frame's mapping: pixel = origin + design point * scale, with y flipped.
     float originX_ = 0, originY_ = 0, scaleX_ = 1, scaleY_ = 1, designHeight_ = 0;
 
-    // The batch being gathered, already in pixels.
+    // The batch being gathered, already in pixels. A plain buffer: each vertex is written
+    // once, in place (no clearing, no growth check per vertex).
     TextureId batchTexture_ = 0;
     BlendMode batchBlend_ = BlendMode::Alpha;
-    std::vector<SDL_Vertex> batch_;
+    std::unique_ptr<SDL_Vertex[]> batch_;
+    std::size_t batchSize_ = 0;
+    std::size_t batchCapacity_ = 0;
 };
 
 }  // namespace sdl
