@@ -75,8 +75,10 @@ void Autopilot::lift(const s2d::Vec2& at) {
 }
 
 void Autopilot::tap(const s2d::Vec2& at) {
-    // The release location is what the buttons test.
-    if (!fingerDown_) press(at);
+    // A button acts only for a touch that began on it: the steering finger is lifted where it
+    // is, and the tap goes down and up on the button.
+    if (fingerDown_) lift(finger_);
+    press(at);
     lift(at);
     ++stats_.taps;
 }

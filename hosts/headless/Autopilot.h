@@ -33,7 +33,8 @@ public:
     void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }
 
-    // One decision, before a logic step: at most one touch event (and a tap's two).
+    // One decision, before a logic step: at most one touch event (a tap: the steering finger
+    // lifted, then its own two).
     void step();
 
     // What the bot has done so far (tests and the driver's dump read it).

@@ -1,5 +1,6 @@
 #pragma once
-// The easing curves: each maps a time fraction t (0 ... 1) to a progress fraction. All give
+// The easing curves: each maps a time fraction t (0 ... 1; a t outside is clamped to it, NaN
+// counts as 0) to a progress fraction. All give
 // 0 at t = 0 and 1 at t = 1, except exponentialIn, which the game's curved paths use as
 // 0 at t = 0 and 2^(10 (t - 1)) - 0.001 after (0.999 at t = 1). Back and elastic curves leave
 // [0, 1] on the way (overshoot).

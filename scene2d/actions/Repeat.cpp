@@ -51,7 +51,11 @@ void Repeat::update(float t) {
         const bool last = rounds_ + 1 == times_;
         const bool done = length <= 0 ? true : last ? t == 1.0f : pos >= rounds_ + 1 - tolerance;
         if (!done) {
-            inner_->update(static_cast<float>(pos - rounds_));
+            // The round before may have ended up to the tolerance early: this one then starts
+            // at its beginning, never a little before it.
+            double local = pos - rounds_;
+            if (local < 0 && local > -tolerance) local = 0;
+            inner_->update(static_cast<float>(local));
             return;
         }
         inner_->update(1.0f);

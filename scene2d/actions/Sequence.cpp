@@ -71,7 +71,12 @@ void Sequence::update(float t) {
             child->startWithTarget(target_);
         }
         if (!finished) {
-            child->update(static_cast<float>((time - start) / length));
+            // The child before may have ended up to the tolerance before its end (on the step
+            // that came within it): that bit of time belongs to the boundary, and this child
+            // starts at its beginning, never a little before it.
+            double local = time - start;
+            if (local < 0 && local > -kTimeTolerance) local = 0;
+            child->update(static_cast<float>(local / length));
             return;
         }
         child->update(1.0f);

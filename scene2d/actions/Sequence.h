@@ -3,10 +3,12 @@
 //
 // Time is carried over exactly: each child starts at the sum of the durations before it, so
 // 0.5 s + 0.5 s ends on exactly the 60th step and the second part takes the rest of the step
-// in which the first ended. A child starts when its turn comes (a MoveTo takes its distance
-// then) and is finished (update(1), stop) once the sequence's time reaches its end. Instant
-// children (call-backs) run exactly once, at their moment. The sequence only ever moves forward
-// across its children: an easing that turns back only turns back within the current child.
+// in which the first ended; a child that ends within the time tolerance before its end hands
+// the next one a start at its beginning, not a fraction below 0. A child starts when its turn comes
+// (a MoveTo takes its distance then) and is finished (update(1), stop) once the sequence's time
+// reaches its end. Instant children (call-backs) run exactly once, at their moment. The sequence
+// only ever moves forward across its children: an easing that turns back only turns back within the
+// current child.
 #include <initializer_list>
 #include <vector>
 

@@ -1,6 +1,8 @@
 #include "scene2d/nodes/Node.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "scene2d/actions/Action.h"
 #include "scene2d/core/Log.h"
@@ -12,6 +14,12 @@ namespace s2d {
 
 namespace {
 uint64_t g_arrival = 0;
+
+#ifdef VELK_NON_FINITE_FATAL
+bool g_nonFiniteFatal = true;
+#else
+bool g_nonFiniteFatal = false;
+#endif
 
 Scheduler* scheduler() {
     return Director::getInstance()->getScheduler();
@@ -46,6 +54,26 @@ void forEachChild(const Node* parent, const std::vector<Node*>& children, F f) {
     stack.resize(base);
 }
 }  // namespace
+
+void setNonFiniteGeometryFatal(bool fatal) {
+    g_nonFiniteFatal = fatal;
+}
+
+bool nonFiniteGeometryFatal() {
+    return g_nonFiniteFatal;
+}
+
+void Node::rejectNonFinite(const char* what, float a, float b) const {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "%s (tag %d) was given a non-finite %s (%g, %g); it keeps its own", className(),
+                  tag_, what, static_cast<double>(a), static_cast<double>(b));
+    if (g_nonFiniteFatal) {
+        std::fprintf(stderr, "fatal: %s\n", text);
+        std::abort();
+    }
+    assertLog(false, text);
+}
 
 Node::Node() = default;
 

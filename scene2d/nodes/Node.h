@@ -6,6 +6,12 @@
 // opacity, colour, a z-order and a tag. Children are kept ordered by z, then by arrival.
 // A parent retains its children. Children may be added or removed while the tree is walked
 // (by a unit removing itself during an update): walks iterate a guarded snapshot.
+//
+// A node never takes a non-finite position, scale or rotation (NaN or infinite): the setter
+// keeps the value it had and reports the caller's mistake through the assertion log. With the
+// check made fatal the program stops there instead, so that the fault shows where it starts:
+// the default in the sanitizer build; the campaign run and the soak switch it on.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +31,10 @@ struct RenderContext;
 
 constexpr int kInvalidTag = -1;
 constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
+
+// Whether a non-finite position, scale or rotation given to a node stops the program.
+void setNonFiniteGeometryFatal(bool fatal);
+bool nonFiniteGeometryFatal();
 
 // A scheduled function; receives the elapsed time in seconds (a multiple of 1/60).
 using SchedulerFunc = std::function<void(float dt)>;
@@ -75,6 +85,7 @@ public:
 
     // --- geometry ---
     virtual void setPosition(const Vec2& p) {
+        if (!finite(p.x) || !finite(p.y)) return rejectNonFinite("position", p.x, p.y);
         position_ = p;
         transformDirty_ = true;
     }
@@ -105,19 +116,23 @@ public:
     }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setScale(float s) {
+        if (!finite(s)) return rejectNonFinite("scale", s, s);
         scaleX_ = scaleY_ = s;
         transformDirty_ = true;
     }
     void setScale(float sx, float sy) {
+        if (!finite(sx) || !finite(sy)) return rejectNonFinite("scale", sx, sy);
         scaleX_ = sx;
         scaleY_ = sy;
         transformDirty_ = true;
     }
     virtual void setScaleX(float s) {
+        if (!finite(s)) return rejectNonFinite("x scale", s, scaleY_);
         scaleX_ = s;
         transformDirty_ = true;
     }
     virtual void setScaleY(float s) {
+        if (!finite(s)) return rejectNonFinite("y scale", scaleX_, s);
         scaleY_ = s;
         transformDirty_ = true;
     }
@@ -127,6 +142,7 @@ public:
     float getScaleY() const { return scaleY_; }
     // Degrees, clockwise.
     virtual void setRotation(float degrees) {
+        if (!finite(degrees)) return rejectNonFinite("rotation", degrees, degrees);
         rotation_ = degrees;
         transformDirty_ = true;
     }
@@ -214,6 +230,11 @@ public:
     void setUserData(void* p) { userData_ = p; }
 
 protected:
+    static bool finite(float v) { return std::isfinite(v); }
+    // Reports a non-finite `what` (its parts a, b) given to this node, which keeps its value;
+    // stops the program when the check is fatal.
+    void rejectNonFinite(const char* what, float a, float b) const;
+
     void insertChild(Node* child, int z);
     // The index of `child` in children_, or children_.size() when it is none of them.
     std::size_t indexOfChild(const Node* child) const;

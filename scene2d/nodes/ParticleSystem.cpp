@@ -8,6 +8,7 @@
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/assets/PropertyList.h"
 #include "scene2d/assets/TextureCache.h"
+#include "scene2d/backend/Backend.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/core/Random.h"
 #include "scene2d/runtime/Director.h"
@@ -64,6 +65,40 @@ std::string parsedFileKey(const std::string& name) {
     key += '\0';
     key += name;
     return key;
+}
+
+// Where each particle picture was found, keyed as the files above together with the decoder
+// that tried; empty when it was found nowhere. A battle makes a system for every hit: a picture
+// that is missing (or does not decode) is looked for once, not again for every system.
+std::map<std::string, std::string>& pictureNames() {
+    static std::map<std::string, std::string> names;
+    return names;
+}
+
+// The file's picture `name`, beside the file (in `folder`) or else as named; null when neither
+// loads.
+Texture2D* particlePicture(const std::string& folder, const std::string& name) {
+    if (name.empty()) return nullptr;
+    const std::string key = parsedFileKey(folder + '\0' + name) + '\0' +
+                            std::to_string(reinterpret_cast<uintptr_t>(backend().images.get()));
+    auto found = pictureNames().find(key);
+    if (found != pictureNames().end()) {
+        if (found->second.empty()) return nullptr;
+        Texture2D* t = TextureCache::instance().addImage(found->second);
+        if (!t) found->second.clear();  // gone since: not looked for again either
+        return t;
+    }
+    std::string loaded;
+    Texture2D* t = nullptr;
+    for (const std::string& candidate : {folder + name, name}) {
+        if (!FileUtils::isSafeName(candidate)) continue;
+        if ((t = TextureCache::instance().addImage(candidate))) {
+            loaded = candidate;
+            break;
+        }
+    }
+    pictureNames().emplace(key, loaded);
+    return t;
 }
 }  // namespace
 
@@ -153,12 +188,7 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
                               : ParticlePositionType::Free;
     emissionRate_ = static_cast<float>(maxParticles_) / life_;
 
-    const std::string tex = d.getString("textureFileName");
-    Texture2D* t = nullptr;
-    if (!tex.empty() && FileUtils::isSafeName(folder + tex))
-        t = TextureCache::instance().addImage(folder + tex);
-    if (!t && !tex.empty() && FileUtils::isSafeName(tex))
-        t = TextureCache::instance().addImage(tex);
+    Texture2D* t = particlePicture(folder, d.getString("textureFileName"));
     texture_.reset(t ? t : softDot());
     setAnchorPoint({0, 0});
     return true;

@@ -54,6 +54,8 @@ public:
     bool isActive() const { return active_; }
     std::size_t getParticleCount() const { return particles_.size(); }
     const std::string& getFileName() const { return file_; }
+    // The file's picture, or a soft dot when it has none that loads.
+    Texture2D* getTexture() const { return texture_.get(); }
 
     void onEnter() override;
     void update(float dt) override;

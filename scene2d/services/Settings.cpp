@@ -1,11 +1,6 @@
 #include "scene2d/services/Settings.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <pthread.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <tinyxml.h>
 #include <atomic>
@@ -23,6 +18,7 @@
 
 #include "scene2d/assets/XmlText.h"
 #include "scene2d/core/Log.h"
+#include "scene2d/services/SettingsFile.h"
 
 namespace s2d {
 namespace {
@@ -35,9 +31,6 @@ constexpr bool kHaveThreads = true;
 #endif
 
 using Clock = std::chrono::steady_clock;
-
-// Temporary files of a write are named "<file>.tmp-XXXXXX" beside the file.
-const char kTempInfix[] = ".tmp-";
 
 char typeTag(const std::string& element) {
     if (element == "bool") return 'b';
@@ -99,129 +92,6 @@ std::string formatFloat(float v) {
     return buf;
 }
 
-std::string parentDir(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string baseName(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// mkdir -p; true when the folder exists afterwards.
-bool makeDirs(const std::string& dir) {
-    struct stat st;
-    if (::stat(dir.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return true;
-        errno = ENOTDIR;
-        return false;
-    }
-    std::string parent = parentDir(dir);
-    if (parent != dir && !makeDirs(parent)) return false;
-    return ::mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST;
-}
-
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool fileExists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-// A free name "<path>.corrupt-<unix time>" (a counter added when that one is taken).
-std::string asideName(const std::string& path) {
-    std::string base =
-        path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    std::string target = base;
-    for (int i = 1; fileExists(target); ++i) target = base + "-" + std::to_string(i);
-    return target;
-}
-
-// Renames an unreadable file aside. Returns the new name, or empty when the rename failed.
-std::string keepAside(const std::string& path) {
-    std::string target = asideName(path);
-    if (::rename(path.c_str(), target.c_str()) != 0) return std::string();
-    return target;
-}
-
-// Removes temporary files that a write interrupted by a crash left beside the file.
-void removeStaleTemporaries(const std::string& path) {
-    std::string dir = parentDir(path);
-    std::string prefix = baseName(path) + kTempInfix;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    while (dirent* e = ::readdir(d)) {
-        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
-            ::unlink((dir + "/" + e->d_name).c_str());
-    }
-    ::closedir(d);
-}
-
-// Writes `text` as the whole of `file`: a temporary file beside it, synced, renamed over it,
-// and the folder synced. Empty on success, else the failed step and why.
-std::string writeAtomically(const std::string& file, const std::string& text) {
-    auto failed = [](const char* step, int err, const std::string& tmp) {
-        if (!tmp.empty()) ::unlink(tmp.c_str());
-        return std::string(step) + ": " + std::strerror(err);
-    };
-    const std::string dir = parentDir(file);
-    if (!makeDirs(dir)) return failed("create folder", errno, std::string());
-    // What is there now is replaced only when it is a regular file.
-    struct stat st;
-    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return "replace: the path is no longer a regular file";
-    std::string tmp = file + kTempInfix + "XXXXXX";
-    int fd = ::mkostemp(&tmp[0], O_CLOEXEC);
-    if (fd < 0) return failed("create temporary file", errno, std::string());
-    if (!writeAll(fd, text)) {
-        int err = errno;
-        ::close(fd);
-        return failed("write", err, tmp);
-    }
-    if (::fsync(fd) != 0) {
-        int err = errno;
-        ::close(fd);
-        return failed("sync", err, tmp);
-    }
-    if (::close(fd) != 0) return failed("close", errno, tmp);
-    if (::rename(tmp.c_str(), file.c_str()) != 0) return failed("rename", errno, tmp);
-    // The rename itself reaches the disk with the folder's entry.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return std::string();
-}
-
-// Keeps the file as it was read under a ".corrupt-" name before it is replaced: a second name
-// for the same file where the file system allows, else a copy of the bytes read. Returns the
-// name kept, or empty (with `error` set).
-std::string keepCopy(const std::string& file, const std::string& original, std::string* error) {
-    std::string aside = asideName(file);
-    if (::link(file.c_str(), aside.c_str()) == 0) return aside;
-    *error = writeAtomically(aside, original);
-    if (!error->empty()) {
-        *error = "keep a copy of the entries dropped, " + *error;
-        return std::string();
-    }
-    return aside;
-}
-
 std::string serialize(const Settings::Entries& entries) {
     TiXmlDocument doc;
     doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
@@ -250,7 +120,7 @@ struct Settings::Writer {
         uint64_t generation = 0;
         uint64_t epoch = 0;  // which open() the values belong to
         Entries entries;
-        std::string file;
+        std::shared_ptr<SettingsStorage> storage;
         // The file as read, to keep aside before its first replacement (or null).
         std::shared_ptr<const std::string> keepFirst;
         bool urgent = false;
@@ -296,13 +166,16 @@ struct Settings::Writer {
             return o;
         }
         if (j.keepFirst && j.keepFirst != keptFirst) {
-            std::string name = keepCopy(j.file, *j.keepFirst, &o.error);
-            if (name.empty()) return o;
+            std::string name = j.storage->keepCopy(*j.keepFirst, &o.error);
+            if (name.empty()) {
+                o.error = "keep a copy of the entries dropped, " + o.error;
+                return o;
+            }
             keptFirst = j.keepFirst;
             o.kept = j.keepFirst;
             o.keptAs = name;
         }
-        o.error = writeAtomically(j.file, text);
+        o.error = j.storage->replace(text);
         if (!o.error.empty()) return o;
         lastEpoch = j.epoch;
         lastText = std::move(text);
@@ -369,7 +242,6 @@ Settings::~Settings() {
         writer_->stopThread();
         delete writer_;
     }
-    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 // A forked child has only the thread that forked: the writer thread, its lock and its state
@@ -417,7 +289,7 @@ bool Settings::savesToFile() {
 }
 
 void Settings::ensureOpen() {
-    if (!opened_) open(defaultPath());
+    if (!opened_) open(path_.empty() ? defaultPath() : path_);
 }
 
 void Settings::reload() {
@@ -445,68 +317,10 @@ void Settings::setAside(const std::string& why) {
                  why.c_str());
         return;
     }
-    std::string aside = keepAside(target_);
+    std::string aside = storage_->setAside();
     logLevel(LogLevel::Error, "settings file %s %s; kept as %s; starting from defaults",
              path_.c_str(), why.c_str(),
              aside.empty() ? "(rename failed, left in place)" : aside.c_str());
-}
-
-// Where writes go: the path itself, or the regular file a link at the path leads to. False
-// (in memory only) for anything else, and for a path that cannot be looked at.
-bool Settings::resolveTarget() {
-    target_ = path_;
-    struct stat st;
-    if (::lstat(path_.c_str(), &st) != 0) {
-        // Nothing there yet (or a folder on the way is missing): a first start.
-        if (errno == ENOENT || errno == ENOTDIR) return true;
-        inMemoryOnly(std::string("could not be opened (") + std::strerror(errno) + ")");
-        return false;
-    }
-    if (S_ISLNK(st.st_mode)) {
-        char* real = ::realpath(path_.c_str(), nullptr);
-        struct stat t;
-        bool file = real && ::stat(real, &t) == 0 && S_ISREG(t.st_mode);
-        if (file) target_ = real;
-        std::free(real);
-        if (!file) inMemoryOnly("is a link that does not lead to a regular file");
-        return file;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        inMemoryOnly("is not a file (a folder, a device or a pipe)");
-        return false;
-    }
-    return true;
-}
-
-// One file, one writer. False when another process holds the lock. Where no lock file can
-// be made, no settings file can be written either: the store goes on without one.
-bool Settings::lockTarget() {
-    const std::string lockPath = target_ + ".lock";
-    if (lockFd_ >= 0 && lockPath == lockPath_) return true;  // ours already
-    releaseLock();
-    makeDirs(parentDir(lockPath));
-    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return true;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
-        ::close(fd);
-        if (err == EWOULDBLOCK) return false;
-        logOnce("settings-lock:" + lockPath, "settings lock " + lockPath + " could not be taken (" +
-                                                 std::strerror(err) + "); going on without it");
-        return true;
-    }
-    lockFd_ = fd;
-    lockPath_ = lockPath;
-    return true;
-}
-
-// Closing (never unlocking) lets go of the lock: a forked child that shares it leaves the
-// parent's lock alone.
-void Settings::releaseLock() {
-    if (lockFd_ >= 0) ::close(lockFd_);
-    lockFd_ = -1;
-    lockPath_.clear();
 }
 
 void Settings::load() {
@@ -517,19 +331,22 @@ void Settings::load() {
     saves_ = true;
     inUse_ = false;
     ++epoch_;
-    if (!resolveTarget()) {
-        releaseLock();
-        return;
-    }
-    if (!lockTarget()) {
-        inUse_ = true;
-        saves_ = false;
-        logLevel(LogLevel::Error,
-                 "settings file %s is in use by another running copy of the game; nothing "
-                 "will be written to it",
-                 path_.c_str());
-    } else {
-        removeStaleTemporaries(target_);
+    if (!storage_) storage_ = std::make_shared<SettingsFile>();
+    const SettingsStorage::Opened opened = storage_->open(path_);
+    switch (opened.kind) {
+        case SettingsStorage::Opened::Kind::Untouchable:
+            inMemoryOnly(opened.why);
+            return;
+        case SettingsStorage::Opened::Kind::InUse:
+            inUse_ = true;
+            saves_ = false;
+            logLevel(LogLevel::Error,
+                     "settings file %s is in use by another running copy of the game; nothing "
+                     "will be written to it",
+                     path_.c_str());
+            break;
+        case SettingsStorage::Opened::Kind::Writable:
+            break;
     }
     readFile();
     // The file may change under the store while it runs: the next flush writes.
@@ -537,45 +354,21 @@ void Settings::load() {
 }
 
 void Settings::readFile() {
-    int fd = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return;  // a first start: nothing stored yet
-        inMemoryOnly(std::string("could not be opened (") + std::strerror(errno) + ")");
-        return;
+    SettingsStorage::Read read = storage_->read(kMaxFileBytes);
+    switch (read.kind) {
+        case SettingsStorage::Read::Kind::Nothing:
+            return;  // a first start: nothing stored yet
+        case SettingsStorage::Read::Kind::Failed:
+            inMemoryOnly(read.why);
+            return;
+        case SettingsStorage::Read::Kind::TooLarge:
+            setAside("is larger than " + std::to_string(kMaxFileBytes / 1024) +
+                     " kB, more than the game ever stores");
+            return;
+        case SettingsStorage::Read::Kind::Bytes:
+            break;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        inMemoryOnly("is not a file (a folder, a device or a pipe)");
-        return;
-    }
-    const std::string tooLarge = "is larger than " + std::to_string(kMaxFileBytes / 1024) +
-                                 " kB, more than the game ever stores";
-    if (st.st_size > kMaxFileBytes) {
-        ::close(fd);
-        setAside(tooLarge);
-        return;
-    }
-    std::string text;
-    char buf[8192];
-    int readError = 0;
-    while (text.size() <= static_cast<std::size_t>(kMaxFileBytes)) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) readError = errno;
-        if (n <= 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (readError != 0) {
-        inMemoryOnly(std::string("could not be read (") + std::strerror(readError) + ")");
-        return;
-    }
-    if (text.size() > static_cast<std::size_t>(kMaxFileBytes)) {
-        setAside(tooLarge);
-        return;
-    }
-
+    const std::string& text = read.bytes;
     TiXmlDocument doc;
     doc.Parse(readableXml(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
     TiXmlElement* root = doc.RootElement();
@@ -645,7 +438,7 @@ void Settings::readFile() {
         values.push_back(Value{tag, text});
         if (values.size() == 1) plain_[key] = text;
     }
-    if (dropped && saves_) dropped_ = std::make_shared<const std::string>(std::move(text));
+    if (dropped && saves_) dropped_ = std::make_shared<const std::string>(std::move(read.bytes));
 }
 
 // Looks `key` up as type `tag`; null when absent or stored with another type (logged once).
@@ -736,6 +529,14 @@ void Settings::setWriteThrough(bool (*isWriteThroughKey)(const std::string& key)
     writeThrough_ = isWriteThroughKey;
 }
 
+void Settings::setStorage(std::shared_ptr<SettingsStorage> storage) {
+    if (opened_) finishFlushes();
+    if (storage_) storage_->close();
+    storage_ = storage ? std::move(storage) : std::make_shared<SettingsFile>();
+    // Read from the new storage at the next open, or at the next use under the same name.
+    opened_ = false;
+}
+
 void Settings::setOnWritten(std::function<void()> callback) {
     onWritten_ = std::move(callback);
 }
@@ -767,7 +568,7 @@ void Settings::handOver(bool urgent) {
     job.generation = ++handed_;
     job.epoch = epoch_;
     job.entries = entries_;
-    job.file = target_;
+    job.storage = storage_;
     job.keepFirst = dropped_;
     job.urgent = urgent;
     dirty_ = throughDirty_ = flushRequested_ = false;
@@ -881,7 +682,7 @@ void Settings::close() {
     sync();
     if (writer_) writer_->stopThread();
     collect();
-    releaseLock();
+    if (storage_) storage_->close();
     saves_ = false;
 }
 

@@ -2,9 +2,10 @@
 // The key/value settings store: typed values (bool, int, float, string), a default given at
 // every read, and explicit flushes.
 //
-// The file is XML ("settings.xml"). A write goes to a temporary file beside it, is synced and
-// renamed over the old one, so a crash at any moment leaves either the old file or the new
-// one. Writes are made by a writer thread, never in the middle of a frame:
+// The file is XML ("settings.xml"), kept by a storage (SettingsStorage.h): a file on disk
+// unless the host installs another. A write replaces it whole and atomically, so a crash at
+// any moment leaves either the old file or the new one. Writes are made by a writer thread,
+// never in the middle of a frame:
 // - a flush after a change of a write-through key (setWriteThrough) waits until the file holds
 //   the values: the caller goes on only once they are on disk;
 // - any other flush is coalesced: at the end of the frame (Director::step calls endOfFrame)
@@ -15,13 +16,13 @@
 // same moments on the main thread.
 //
 // Opening never destroys a file. One that cannot be parsed, is larger than kMaxFileBytes or
-// nests too deep is renamed aside ("settings.xml.corrupt-<time>") and the store starts empty.
-// Entries that cannot be read are dropped, and the file as it was is kept as such a copy
-// before the first write. A file that cannot be opened or read (permission denied), or a path
-// that is not a regular file or a link to one (a device, a FIFO, a folder), is never written:
-// the values live in memory only, said once in the log. A link to a regular file is followed:
-// the target is replaced, beside it. While open, the store holds an advisory lock on
-// "<file>.lock" (released by the kernel when the process ends): one file, one writer.
+// nests too deep is set aside ("settings.xml.corrupt-<time>" on disk) and the store starts
+// empty. Entries that cannot be read are dropped, and the file as it was is kept as such a
+// copy before the first write. A file that cannot be opened or read (permission denied), or
+// one the storage may not replace (on disk: a device, a FIFO, a folder), is never written:
+// the values live in memory only, said once in the log. One file, one writer: a file another
+// running copy of the game holds is read and never written (on disk, an advisory lock on
+// "<file>.lock", released by the kernel when the process ends; see SettingsFile.h).
 //
 // Every member is called on the main thread (the thread that opened the store).
 #include <cstdint>
@@ -32,6 +33,8 @@
 #include <vector>
 
 namespace s2d {
+
+class SettingsStorage;
 
 class Settings {
 public:
@@ -82,7 +85,11 @@ public:
     // Keys whose changes a flush writes through; every other change is coalesced. Without
     // one (the default), every flush writes through.
     void setWriteThrough(bool (*isWriteThroughKey)(const std::string& key));
-    // Called on the main thread after a write has been renamed into place (the browser host
+    // Where the file is kept from now on (null: a file on disk, the default). Finishes the
+    // writes asked for so far and lets go of the old storage; the values are read from the
+    // new one at the next open(), or at the next use under the name last opened.
+    void setStorage(std::shared_ptr<SettingsStorage> storage);
+    // Called on the main thread after a write has been put in place (the browser host
     // syncs its storage there).
     void setOnWritten(std::function<void()> callback);
     // Tests: false makes every write on the main thread, as a build without threads does.
@@ -118,9 +125,6 @@ private:
     Settings();
     void ensureOpen();
     void load();
-    bool resolveTarget();
-    bool lockTarget();
-    void releaseLock();
     void readFile();
     void setAside(const std::string& why);
     void inMemoryOnly(const std::string& why);
@@ -135,12 +139,10 @@ private:
     static void forgetWriterAfterFork();
 
     std::string path_;
-    std::string target_;  // the file written: path_, or where its link leads
     bool opened_ = false;
     bool saves_ = true;
     bool inUse_ = false;
-    int lockFd_ = -1;
-    std::string lockPath_;
+    std::shared_ptr<SettingsStorage> storage_;  // made on first open unless given
     bool threaded_;
     int flushCount_ = 0;
     int mainThreadWaits_ = 0;

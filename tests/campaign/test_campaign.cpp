@@ -3,6 +3,7 @@
 // the way the full check (`make campaign`) plays all of them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,8 @@ TEST(CampaignFigures, TravelAsOneJsonLine) {
     r.kills = 55;
     r.bosses = 1;
     r.bossTotal = 2;
-    r.events = " w3 s9 d16";
+    r.events = " w3 s9 d16 x20";
+    r.offBoxHits = 2;
     r.before.levels = {1, 2, 3, 4, 5};
     r.after.crystals = 900;
     r.after.lessonsDue = false;
@@ -99,12 +101,41 @@ TEST(CampaignFigures, TravelAsOneJsonLine) {
     EXPECT_EQ(r2.shieldsSpent, 3);
     EXPECT_EQ(r2.score, 4321);
     EXPECT_EQ(r2.events, r.events);
+    EXPECT_EQ(r2.offBoxHits, 2);
     EXPECT_EQ(r2.before.levels, r.before.levels);
     EXPECT_EQ(r2.after.crystals, 900);
     EXPECT_FALSE(r2.after.lessonsDue);
 
     for (const char* bad : {"", "not json", "[1,2]", "{\"stage\":1}"})
         EXPECT_FALSE(campaign::fromJson(bad, spec2, r2)) << bad;
+}
+
+// The campaign's check on every contact against the plane: the unit's box must really reach
+// the plane's hit box, with finite edges (a unit at NaN "overlaps" nothing).
+TEST(CampaignHitBox, AContactCountsOnlyWhereTheBoxesMeet) {
+    const s2d::Rect plane(223, 170, 35, 50);
+    const float nan = std::nanf("");
+    const struct {
+        const char* what;
+        s2d::Rect unit;
+        bool touches;
+    } cases[] = {
+        {"overlapping", {230, 200, 10, 10}, true},
+        {"touching the right edge", {258, 180, 10, 10}, true},
+        {"touching the top edge", {230, 220, 10, 10}, true},
+        {"just right of it", {258.5f, 180, 10, 10}, false},
+        {"just above it", {230, 220.5f, 10, 10}, false},
+        {"across the screen", {40, 700, 30, 30}, false},
+        {"around the whole plane", {0, 0, 480, 800}, true},
+        {"a box of negative size over it", {250, 210, -20, -30}, true},
+        {"NaN position", {nan, nan, 30, 30}, false},
+        {"NaN width", {230, 200, nan, 10}, false},
+        {"infinite", {-INFINITY, -INFINITY, INFINITY, INFINITY}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(campaign::touchesHitBox(c.unit, plane), c.touches) << c.what;
+    EXPECT_FALSE(campaign::touchesHitBox({230, 200, 10, 10}, {nan, 170, 35, 50}))
+        << "nor a plane at NaN";
 }
 
 // The boss-mode half of the campaign, each stage from a fresh install whose 500 crystals went
@@ -130,6 +161,7 @@ TEST_P(CampaignBossMode, IsWonFromAFreshInstall) {
     EXPECT_GT(r.seconds, 5.0);
     EXPECT_LT(r.seconds, spec.maxSeconds);
     EXPECT_EQ(r.livesLost, 0);
+    EXPECT_EQ(r.offBoxHits, 0) << "something reached the plane from off its hit box:" << r.events;
     EXPECT_GE(r.kills, r.bossTotal);
     EXPECT_GT(r.score, 0);
     EXPECT_GE(r.rating, 1);

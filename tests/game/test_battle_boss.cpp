@@ -1,12 +1,14 @@
 // The boss sequence on a small stage of two bosses (each its own trigger): the bar appears with
 // the boss, its two layers follow the hit points, the boss transforms once at half health, its
-// death clears the field and resumes the waves, and the second death wins the stage.
+// death clears the field and resumes the waves, and the second death wins the stage; a last boss
+// that dies while no plane is on the field still wins it.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/sprites/Property.h"
 #include "scene2d/nodes/Armature.h"
+#include "scene2d/nodes/Menu.h"
 #include "scene2d/nodes/ProgressTimer.h"
 #include "scene2d/services/AudioEngine.h"
 #include "test_battle_fixture.h"
@@ -194,5 +196,116 @@ TEST_F(BossSequence, WarningEndSwitchesTheMusicAndTheBossFire) {
     layer->onAnimationEvent(nullptr, s2d::MovementEventType::Complete, "Animation1");
     EXPECT_FALSE(boss->getShoot());
 }
+
+// A replacement plane in a boss fight holds fire during its entry flight, as everywhere else;
+// once ready it fires exactly while the boss does.
+class BossFightReplacement : public BossSequence {
+protected:
+    void presetSettings() override {
+        BossSequence::presetSettings();
+        store().setInt("life_count", 2);
+        store().setInt("safe_count", 0);
+    }
+};
+
+TEST_F(BossFightReplacement, HoldsFireUntilItsEntryIsOver) {
+    Enemy* boss = settledBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->setShoot(true);
+    quietField();
+    plane()->setSafeState(false);
+    plane()->hurt(1);
+    step(1);
+    ASSERT_EQ(plane(), nullptr);
+    for (int i = 0; i < 30 && !plane(); ++i) step(1);
+    ASSERT_NE(plane(), nullptr) << "no replacement";
+    int entryFrames = 0;
+    for (int i = 0; i < 150 && !layer->getIsReadyPlayer(); ++i) {
+        ++entryFrames;
+        EXPECT_FALSE(plane()->getIsShoot()) << "fires during its entry, frame " << entryFrames;
+        step(1);
+    }
+    ASSERT_TRUE(layer->getIsReadyPlayer());
+    EXPECT_GT(entryFrames, 60);
+    step(1);
+    EXPECT_TRUE(plane()->getIsShoot()) << "ready: it fires while the boss does";
+    boss->setShoot(false);
+    step(1);
+    EXPECT_FALSE(plane()->getIsShoot());
+}
+
+// The last boss's death wins the stage whatever the plane is doing: lost in the same frame (a
+// ram with no shield charge), or lost a moment before while bullets in flight finish the boss,
+// with or without a life left. No replacement comes in; the banner shows 2.5 s after the death.
+struct PlaneLossCase {
+    const char* name;
+    int lives;         // "life_count" when the stage starts
+    int framesBefore;  // the plane is lost this many frames before the boss dies (0: same frame)
+};
+
+class LastBossWithoutAPlane : public BattleFixture,
+                              public ::testing::WithParamInterface<PlaneLossCase> {
+protected:
+    void presetSettings() override {
+        BattleFixture::presetSettings();
+        // Boss mode: the first trigger is the boss.
+        store().setInt("game_style", 1);
+        writeResource("scripts/pass_boss_9.lua", R"(
+function getTriggerPointCount() return 1 end
+function getBossTotal() return 1 end
+function getPoints() return { time0 = 10 } end
+)");
+        writeResource("scripts/trigger_boss_9.d",
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Triggers>\n" + trigger(0, 911) +
+                          "</Triggers>\n");
+        store().setInt("life_count", GetParam().lives);
+    }
+};
+
+TEST_P(LastBossWithoutAPlane, TheBossDeathStillWinsTheStage) {
+    const PlaneLossCase& c = GetParam();
+    readyPlane();
+    Enemy* boss = nullptr;
+    for (int i = 0; i < 180 && !boss; ++i) {
+        step();
+        boss = layer->getBoss();
+    }
+    ASSERT_NE(boss, nullptr);
+    s2d::RefPtr<Enemy> keep(boss);
+    quietField();
+
+    plane()->setSafeState(false);
+    plane()->hurt(1);
+    ASSERT_FALSE(plane()->isActive());
+    step(c.framesBefore);
+    boss->hurt(boss->getHP() + 200);
+    step(1);
+    EXPECT_EQ(layer->getBossIndex(), 1);
+    EXPECT_EQ(layer->getGameState(), GamePlayerLayer::kStateEnded);
+
+    seconds(2.4f);
+    EXPECT_EQ(layer->getChildByTag(GamePlayerLayer::kTagResult), nullptr)
+        << "no failure result after the victory, and the banner only 2.5 s after the death";
+    seconds(0.2f);
+    s2d::Node* result = layer->getChildByTag(GamePlayerLayer::kTagResult);
+    ASSERT_NE(result, nullptr) << "no result layer: the stage never ends";
+    EXPECT_STREQ(result->className(), "GameSuccessLayer");
+    EXPECT_EQ(Config::sharedConfig()->getGameResult(), 0);
+    EXPECT_TRUE(store().getBool("open_pass_9", false)) << "the next stage is unlocked";
+    EXPECT_EQ(plane(), nullptr) << "no replacement plane comes in after the victory";
+    EXPECT_EQ(countTag(GamePlayerLayer::kTagPlayer), 0);
+    s2d::Node* hud = layer->getChildByTag(GamePlayerLayer::kTagHud);
+    auto* menu = dynamic_cast<s2d::Menu*>(hud->getChildByTag(GamePlayerLayer::kTagHudMenu));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planes, LastBossWithoutAPlane,
+    ::testing::Values(PlaneLossCase{"LastLifeSameFrame", 1, 0},
+                      PlaneLossCase{"LastLifeHalfASecondBefore", 1, 30},
+                      PlaneLossCase{"LivesLeftSameFrame", 2, 0},
+                      PlaneLossCase{"LivesLeftWhileTheReplacementIsDue", 2, 6}),
+    [](const ::testing::TestParamInfo<PlaneLossCase>& info) { return info.param.name; });
 
 }  // namespace

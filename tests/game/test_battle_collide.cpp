@@ -3,6 +3,8 @@
 // against the plane (and the shield), rampage bullets against enemy bullets.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "test_battle_fixture.h"
 
 namespace {
@@ -152,6 +154,40 @@ protected:
         store().setInt("safe_count", 1);
     }
 };
+
+// Every contact the pass acts on against the plane is told with both boxes as the pass saw
+// them (the campaign run checks each against the plane's hit box); a miss tells nothing. (A
+// shield charge keeps the plane in play from one contact to the next.)
+TEST_F(CollideWithShield, ContactsAgainstThePlaneAreToldWithBothBoxes) {
+    readyPlane();
+    Player* p = plane();
+    p->setPosition(240, 150);
+    p->setSafeState(false);
+    std::vector<GamePlayerLayer::PlaneContact> told;
+    GamePlayerLayer::setPlaneContactWatch(
+        [&](const GamePlayerLayer::PlaneContact& c) { told.push_back(c); });
+    s2d::RefPtr<Bullet> far = addBullet({100, 600}, 50, true);
+    s2d::RefPtr<Enemy> farEnemy = addEnemy({400, 600}, 1000);
+    layer->checkIsCollide();
+    EXPECT_TRUE(told.empty());
+
+    s2d::RefPtr<Enemy> ram = addEnemy({240, 180}, 1000);
+    const s2d::Rect planeBox = p->collideRect();
+    layer->checkIsCollide();
+    ASSERT_TRUE(p->isActive());
+    ASSERT_EQ(told.size(), 1u);
+    ram->setPosition(400, 600);  // out of the way of the next pass
+    s2d::RefPtr<Bullet> shot = addBullet({240, 180}, 50, true);
+    layer->checkIsCollide();
+    GamePlayerLayer::setPlaneContactWatch(nullptr);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_TRUE(told[0].body);
+    EXPECT_EQ(told[0].unit, s2d::Rect(220, 180, 40, 40)) << "the ram's box where it hit";
+    EXPECT_EQ(told[0].plane, planeBox);
+    EXPECT_FALSE(told[1].body);
+    EXPECT_EQ(told[1].unit, shot->collideRect());
+    EXPECT_EQ(told[1].plane, planeBox);
+}
 
 TEST_F(CollideWithShield, AShieldChargeTakesTheBulletAndTurnsBulletsToCrystals) {
     readyPlane();

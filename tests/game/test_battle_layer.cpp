@@ -5,6 +5,7 @@
 
 #include "game/gameplay/GameBackground.h"
 #include "game/gameplay/GamePlayUILayer.h"
+#include "game/gameplay/PauseLayer.h"
 #include "game/sprites/Effect.h"
 #include "game/sprites/Property.h"
 #include "platform/HostBridge.h"
@@ -198,6 +199,29 @@ TEST_F(BattleLayer, SteeringMovesBanksAndRejectsMovesOutOfTheWindow) {
     EXPECT_EQ(layer->getBackground().getShiftX(), 0);
 }
 
+// Each finger measures its moves from its own last location: a tap on a button (a second
+// finger, or the keyboard's) while another finger steers does not throw the plane across.
+TEST_F(BattleLayer, ATapWhileAnotherFingerSteersMovesNothing) {
+    readyPlane();
+    Player* p = plane();
+    p->setPosition(240, 150);
+    touches()->touchBegan(0, {300, 300});
+    touches()->touchMoved(0, {310, 300});
+    EXPECT_EQ(p->getPosition(), s2d::Vec2(250, 150));
+    touches()->touchBegan(1, {240, 700});
+    touches()->touchEnded(1, {240, 700});
+    touches()->touchMoved(0, {320, 305});
+    EXPECT_EQ(p->getPosition(), s2d::Vec2(260, 155));
+    // A second finger that moves steers by its own moves.
+    touches()->touchBegan(1, {100, 500});
+    touches()->touchMoved(1, {90, 500});
+    EXPECT_EQ(p->getPosition(), s2d::Vec2(250, 155));
+    touches()->touchMoved(0, {330, 305});
+    EXPECT_EQ(p->getPosition(), s2d::Vec2(260, 155));
+    touches()->touchEnded(1, {90, 500});
+    touches()->touchEnded(0, {330, 305});
+}
+
 TEST_F(BattleLayer, NoSteeringWhileThePauseMenuIsOpenOrSteeringIsOff) {
     readyPlane();
     Player* p = plane();
@@ -220,6 +244,49 @@ TEST_F(BattleLayer, NoSteeringWhileThePauseMenuIsOpenOrSteeringIsOff) {
     touches()->touchMoved(0, {350, 300});
     EXPECT_EQ(p->getPosition(), s2d::Vec2(270, 150));
     touches()->touchEnded(0, {350, 300});
+}
+
+// Fingers the battle claimed before the pause reach nothing in it while the pause menu or the
+// count-down is up: no steering, no special attack on a release over its button. Once the
+// count-down is over, a finger still held steers again from the last location processed.
+TEST_F(BattleLayer, AFingerHeldAcrossThePauseReachesNothingUntilTheCountDownEnds) {
+    readyPlane();
+    Player* p = plane();
+    p->setPosition(240, 150);
+    auto* hud = dynamic_cast<GamePlayUILayer*>(layer->getChildByTag(GamePlayerLayer::kTagHud));
+    ASSERT_NE(hud, nullptr);
+    touches()->touchBegan(1, {50, 50});    // on the special-attack button
+    touches()->touchBegan(0, {300, 300});  // steering (the battle steers by the last finger down)
+    hud->pause_logic(nullptr);
+    ASSERT_NE(hud->getChildByTag(GamePlayerLayer::kTagHudPause), nullptr);
+    EXPECT_TRUE(layer->isFrozen());
+
+    touches()->touchMoved(0, {320, 300});
+    touches()->touchEnded(1, {50, 50});
+    step(2);
+    EXPECT_EQ(p->getPosition(), s2d::Vec2(240, 150));
+    EXPECT_EQ(layer->getBishaRunning(), 0) << "the attack was launched under the pause menu";
+    EXPECT_EQ(layer->getChildByTag(GamePlayerLayer::kTagBiShaFirst), nullptr);
+
+    // Continue: the count-down runs, and the held finger still steers nothing.
+    auto* menu = dynamic_cast<PauseLayer*>(hud->getChildByTag(GamePlayerLayer::kTagHudPause));
+    ASSERT_NE(menu, nullptr);
+    menu->play_logic(nullptr);
+    step(1);
+    EXPECT_EQ(hud->getChildByTag(GamePlayerLayer::kTagHudPause), nullptr);
+    touches()->touchMoved(0, {360, 320});
+    step(60);
+    touches()->touchMoved(0, {330, 300});
+    EXPECT_EQ(p->getPosition(), s2d::Vec2(240, 150)) << "steered during the count-down";
+    EXPECT_TRUE(layer->isFrozen());
+    EXPECT_EQ(layer->getLastTouch(), s2d::Vec2(300, 300));
+
+    seconds(2.1f);
+    ASSERT_FALSE(layer->isFrozen()) << "the count-down ends 3 s after continue";
+    EXPECT_EQ(p->getAniState(), 1) << "the finger lifted in the pause levels the plane out";
+    touches()->touchMoved(0, {340, 310});
+    EXPECT_EQ(p->getPosition(), s2d::Vec2(280, 160)) << "measured from the last processed one";
+    touches()->touchEnded(0, {340, 310});
 }
 
 TEST_F(BattleLayer, PauseFreezesTheFieldAndResumeLetsItGo) {

@@ -4,6 +4,8 @@
 // crystals.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/sprites/PlayerBiSha.h"
 #include "game/sprites/Property.h"
 #include "scene2d/nodes/LabelAtlas.h"
@@ -76,6 +78,42 @@ TEST_F(ControlsTest, HitRectanglesAreFixedNumbers) {
     // A release at (390, 50) uses the shield whatever the picture's width.
     tap({390, 50});
     EXPECT_EQ(config()->getSafeCount(), 1);
+}
+
+// A button acts only for a touch that began on it: a steering finger lifted over a corner
+// presses nothing, wherever it wandered on the way.
+TEST_F(ControlsTest, AButtonActsOnlyForATouchThatBeganOnIt) {
+    startBattle();
+    const s2d::Vec2 field{240, 400};
+    const struct {
+        const char* what;
+        std::vector<s2d::Vec2> path;  // down at the first point, moved through, up at the last
+        bool attack, shield;
+    } cases[] = {
+        {"a steering finger lifted over the special attack",
+         {field, {120, 200}, skillAt},
+         false,
+         false},
+        {"a steering finger lifted over the shield", {field, {400, 150}, safeAt}, false, false},
+        {"from the shield over to the special attack", {safeAt, skillAt}, false, false},
+        {"from the special attack over to the shield", {skillAt, safeAt}, false, false},
+        {"a tap on the shield", {safeAt, safeAt}, false, true},
+        {"off the shield and back onto it", {safeAt, field, safeAt}, false, true},
+        {"a tap on the special attack", {skillAt, skillAt}, true, false},
+    };
+    s2d::Director* d = s2d::Director::getInstance();
+    for (const auto& c : cases) {
+        const int shields = config()->getSafeCount();
+        const int running = layer_->getBishaRunning();
+        d->queueInput(s2d::InputKind::TouchBegan, 0, c.path.front());
+        for (std::size_t i = 1; i + 1 < c.path.size(); ++i)
+            d->queueInput(s2d::InputKind::TouchMoved, 0, c.path[i]);
+        d->queueInput(s2d::InputKind::TouchEnded, 0, c.path.back());
+        steps(1);
+        EXPECT_EQ(running == 0 && layer_->getBishaRunning() != 0, c.attack) << c.what;
+        EXPECT_EQ(config()->getSafeCount(), shields - (c.shield ? 1 : 0)) << c.what;
+    }
+    EXPECT_EQ(bombers(), 8);
 }
 
 TEST_F(ControlsTest, PressLaunchesEightBombersAndTheNextFrameTakesTheCharge) {

@@ -1,9 +1,10 @@
 // Stage selection: the unlock display and the initial selection, the swipe rule, the arrows,
-// start on open and locked stages, back.
+// start on open and locked stages, back; the scan line here and on plane selection.
 #include <string>
 #include <vector>
 
 #include "game/screens/PassLayer.h"
+#include "game/screens/ShipLayer.h"
 #include "scene2d/nodes/Armature.h"
 #include "scene2d/nodes/Sprite.h"
 #include "test_frontend_fixture.h"
@@ -172,6 +173,41 @@ TEST_F(PassTest, BackReturnsToPlaneSelection) {
     PassLayer* pass = enter(0);
     tapNode(findByTag(pass, PassLayer::kItemBack));
     EXPECT_EQ(currentScene(), SCENE_CHOOSE);
+}
+
+// The scan line on stage and on plane selection sweeps down its panel every 3 s, jumping back
+// up and opaque, and fades out near the bottom: on every sweep, not only the first.
+TEST_F(PassTest, TheScanLineShowsOnEverySweep) {
+    const struct {
+        const char* screen;
+        int scene;
+        int tag;
+    } screens[] = {{"stage selection", SCENE_PASS, PassLayer::kTagScanLine},
+                   {"plane selection", SCENE_CHOOSE, ShipLayer::kTagScanLine}};
+    launchToMainMenu();
+    for (const auto& c : screens) {
+        SCOPED_TRACE(c.screen);
+        goTo(c.scene);
+        s2d::Scene* scene = shownScene();
+        ASSERT_NE(scene, nullptr);
+        ASSERT_FALSE(scene->getChildren().empty());
+        s2d::Node* line = scene->getChildren()[0]->getChildByTag(c.tag);
+        ASSERT_NE(line, nullptr);
+        // From the start of a sweep: in view at its middle, faded by its end, back up after it.
+        const float top = line->getPositionY();
+        float start = top;
+        for (int sweep = 0; sweep < 4; ++sweep) {
+            SCOPED_TRACE("sweep " + std::to_string(sweep + 1));
+            frames(90);
+            EXPECT_EQ(line->getOpacity(), 255);
+            EXPECT_LT(line->getPositionY(), start - 20) << "moving down";
+            frames(80);
+            EXPECT_LT(line->getOpacity(), 128) << "fading out near the bottom";
+            frames(10);
+            start = line->getPositionY();
+            EXPECT_NEAR(start, top, 4) << "back on the panel's top edge";
+        }
+    }
 }
 
 }  // namespace

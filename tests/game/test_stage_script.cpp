@@ -1,6 +1,7 @@
 // Stage scripts: the three functions, the "time%d" keys, the 512-trigger table, the boss
-// wave counts, the two registered functions, and the failure modes (error, runaway,
-// missing), which all leave an empty stage.
+// wave counts, the two registered functions, and the failure modes (errors and runaways before
+// or in the functions, a missing file), which leave an empty stage; an error after the
+// functions keeps what the script defined.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -82,9 +83,11 @@ TEST(StageScript, FailuresLeaveAnEmptyStageAndAreReported) {
     };
     const Case cases[] = {
         {"syntax error", "function getTriggerPointCount( return 3 end"},
-        {"error while the text runs",
-         script("3", "1", "{ time0 = 1 }") + "error('broken stage')\n"},
-        {"runaway while the text runs", script("3", "1", "{ time0 = 1 }") + "while true do end\n"},
+        {"error before the functions",
+         "error('broken stage')\n" + script("3", "1", "{ time0 = 1 }")},
+        {"error after only one function",
+         "function getTriggerPointCount() return 3 end\nerror('broken stage')\n" +
+             script("3", "1", "{ time0 = 1 }")},
         {"runaway count function",
          "function getTriggerPointCount() while true do end end\n"
          "function getBossTotal() return 1 end\n"},
@@ -105,6 +108,36 @@ TEST(StageScript, FailuresLeaveAnEmptyStageAndAreReported) {
         EXPECT_TRUE(s.bossWaveCounts().empty()) << c.what;
         EXPECT_FALSE(s.error().empty()) << c.what;
         EXPECT_TRUE(log.contains("stage script")) << c.what;
+    }
+}
+
+// An error, or a runaway, while the text runs after it has defined its functions is reported,
+// and the functions defined up to it give the stage (an empty stage would be unwinnable).
+TEST(StageScript, AnErrorAfterTheFunctionsKeepsWhatTheScriptDefined) {
+    const struct {
+        const char* what;
+        std::string after;
+    } cases[] = {
+        {"an error", "error('broken stage')\n"},
+        {"a call of something undefined", "undefinedHelper(3)\n"},
+        {"a runaway", "while true do end\n"},
+        {"an error after a redefinition",
+         "function getBossTotal() return 2 end\nlocal x = nil + 1\n"},
+    };
+    for (const auto& c : cases) {
+        StageScript s;
+        s.setInstructionLimit(100000);
+        s2d::LogCapture log;
+        EXPECT_TRUE(
+            s.run(script("3", "1", "{ time0 = 120, time1 = 300 }") + c.after, "pass2.lua", 2))
+            << c.what;
+        EXPECT_TRUE(s.loaded()) << c.what;
+        EXPECT_EQ(s.triggerCount(), 3) << c.what;
+        EXPECT_EQ(s.bossTotal(), c.after.find("return 2") == std::string::npos ? 1 : 2) << c.what;
+        EXPECT_EQ(s.triggerTimes(), (std::vector<int>{120, 300, 0})) << c.what;
+        EXPECT_EQ(s.bossWaveCounts(), (std::vector<int>{6})) << c.what;
+        EXPECT_NE(s.error().find("pass2.lua"), std::string::npos) << c.what;
+        EXPECT_TRUE(log.contains("what the script defined before the error is used")) << c.what;
     }
 }
 

@@ -2,6 +2,7 @@
 // one step of 1/60 s at a time.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -300,6 +301,100 @@ TEST_F(ActionsTest, SequenceCarriesTheRestOfAStepIntoTheNextPart) {
     steps(29);
     EXPECT_EQ(node_->getPosition(), Vec2(151, 249));
     EXPECT_EQ(node_->getNumberOfRunningActions(), 0u);
+}
+
+// A delay that ends a hair before a step boundary counts as ended on that step (the time
+// tolerance); the eased part after it must then start from its beginning, not from a little
+// before it: a rate easing raises its fraction to a fractional power, and a negative fraction
+// gives NaN. These are the chargers' paths: a wait, then a move eased at the rate of its own
+// duration.
+TEST_F(ActionsTest, APartAfterADelayEndingJustBeforeAStepStartsAtItsBeginning) {
+    const struct {
+        const char* name;
+        float delay;
+        std::function<FiniteTimeAction*()> move;  // moves down from the start, y only
+    } cases[] = {
+        {"eased out at a fractional rate", 0.5f + 5e-5f,
+         [] {
+             return EaseOut::create(MoveBy::create(1.2f, {0, -600}), 1.2f);
+         }},
+        {"eased in at a fractional rate", 0.75f + 8e-5f,
+         [] {
+             return EaseIn::create(MoveBy::create(1.7f, {0, -600}), 1.7f);
+         }},
+        {"eased in and out", 0.25f + 2e-5f,
+         [] {
+             return EaseInOut::create(MoveBy::create(1, {0, -300}), 2.5f);
+         }},
+        {"not eased", 1.0f + 9e-5f,
+         [] {
+             return MoveBy::create(1, {0, -300});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearAssertionMessages();
+        Node* n = makeChild();
+        n->setPosition(100, 700);
+        n->runAction(Sequence::create(DelayTime::create(c.delay), c.move()));
+        float lastY = 700;
+        for (int i = 0; i < 150; ++i) {
+            steps(1);
+            const float y = n->getPositionY();
+            ASSERT_TRUE(std::isfinite(y)) << "step " << i + 1;
+            ASSERT_LE(y, 700.0f) << "behind its start at step " << i + 1;
+            ASSERT_LE(y, lastY) << "ran backwards at step " << i + 1;
+            lastY = y;
+        }
+        EXPECT_FLOAT_EQ(n->getPositionX(), 100);
+        EXPECT_TRUE(assertionMessages().empty()) << assertionMessages().front();
+        n->removeFromParent();
+    }
+}
+
+// The same hair-thin end inside a repeat: the next round starts at its beginning.
+TEST_F(ActionsTest, ARoundAfterOneEndingJustBeforeAStepStartsAtItsBeginning) {
+    Node* n = makeChild();
+    n->setPosition(0, 0);
+    n->runAction(
+        Repeat::create(EaseOut::create(MoveBy::create(0.5f + 5e-5f, {0, -10}), 0.5f + 5e-5f), 3));
+    for (int i = 0; i < 100; ++i) {
+        steps(1);
+        ASSERT_TRUE(std::isfinite(n->getPositionY())) << "step " << i + 1;
+    }
+    EXPECT_NEAR(n->getPositionY(), -30, 1e-3);
+}
+
+// Every curve takes its time fraction clamped to [0, 1]: a little before the start is the
+// start, past the end is the end, and nothing gives NaN.
+TEST(Easing, CurvesTakeTheirTimeClampedToZeroToOne) {
+    const struct {
+        const char* name;
+        std::function<float(float)> curve;
+    } curves[] = {
+        {"rateIn", [](float t) { return easing::rateIn(t, 1.3f); }},
+        {"rateOut", [](float t) { return easing::rateOut(t, 2.7f); }},
+        {"rateInOut", [](float t) { return easing::rateInOut(t, 2.5f); }},
+        {"exponentialIn", easing::exponentialIn},
+        {"exponentialOut", easing::exponentialOut},
+        {"exponentialInOut", easing::exponentialInOut},
+        {"sineIn", easing::sineIn},
+        {"sineOut", easing::sineOut},
+        {"sineInOut", easing::sineInOut},
+        {"backIn", easing::backIn},
+        {"backOut", easing::backOut},
+        {"backInOut", easing::backInOut},
+        {"elasticIn", [](float t) { return easing::elasticIn(t, 0.3f); }},
+        {"elasticOut", [](float t) { return easing::elasticOut(t, 0.3f); }},
+        {"bounceOut", easing::bounceOut},
+    };
+    for (const auto& c : curves) {
+        SCOPED_TRACE(c.name);
+        const float start = c.curve(0), end = c.curve(1);
+        for (float before : {-1e-6f, -1e-4f, -0.5f, -INFINITY}) EXPECT_EQ(c.curve(before), start);
+        for (float after : {1 + 1e-6f, 1.0001f, 3.0f, INFINITY}) EXPECT_EQ(c.curve(after), end);
+        EXPECT_EQ(c.curve(NAN), start) << "no time is the start";
+    }
 }
 
 TEST_F(ActionsTest, CallBacksInASequenceRunOnceAtTheirStep) {

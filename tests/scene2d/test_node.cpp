@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -235,6 +236,96 @@ TEST_F(NodeTree, MisuseIsReportedAndIgnored) {
     p->addChild(nullptr);
     EXPECT_EQ(p->getChildrenCount(), 1u);
     EXPECT_EQ(s2d::assertionMessages().size(), 3u);
+}
+
+// A node never takes a NaN or infinite position, scale or rotation: it keeps its own and the
+// mistake is reported (or, with the check fatal, the program stops there).
+class NonFiniteGeometry : public NodeTree {
+protected:
+    void SetUp() override {
+        NodeTree::SetUp();
+        wasFatal_ = s2d::nonFiniteGeometryFatal();
+        s2d::setNonFiniteGeometryFatal(false);
+    }
+    void TearDown() override {
+        s2d::setNonFiniteGeometryFatal(wasFatal_);
+        NodeTree::TearDown();
+    }
+    bool wasFatal_ = false;
+};
+
+TEST_F(NonFiniteGeometry, IsRefusedAndReported) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    const struct {
+        const char* name;
+        std::function<void(Node*)> set;
+    } cases[] = {
+        {"position x", [&](Node* n) { n->setPosition(nan, 5); }},
+        {"position y", [&](Node* n) { n->setPositionY(-inf); }},
+        {"position as a point", [&](Node* n) { n->setPosition(Vec2(inf, nan)); }},
+        {"scale", [&](Node* n) { n->setScale(nan); }},
+        {"scale x and y", [&](Node* n) { n->setScale(2, inf); }},
+        {"x scale", [&](Node* n) { n->setScaleX(nan); }},
+        {"y scale", [&](Node* n) { n->setScaleY(-inf); }},
+        {"rotation", [&](Node* n) { n->setRotation(nan); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s2d::LogCapture quiet;
+        s2d::clearAssertionMessages();
+        Node* n = Node::create();
+        n->setPosition(10, 20);
+        n->setScale(1.5f, 0.5f);
+        n->setRotation(30);
+        c.set(n);
+        EXPECT_EQ(n->getPosition(), Vec2(10, 20));
+        EXPECT_EQ(n->getScaleX(), 1.5f);
+        EXPECT_EQ(n->getScaleY(), 0.5f);
+        EXPECT_EQ(n->getRotation(), 30);
+        ASSERT_EQ(s2d::assertionMessages().size(), 1u);
+        EXPECT_NE(s2d::assertionMessages()[0].find("non-finite"), std::string::npos);
+    }
+    // Large but finite values are taken.
+    Node* n = Node::create();
+    n->setPosition(3e38f, -3e38f);
+    n->setRotation(7200);
+    EXPECT_EQ(n->getPosition(), Vec2(3e38f, -3e38f));
+    EXPECT_EQ(n->getRotation(), 7200);
+}
+
+TEST_F(NonFiniteGeometry, StopsTheProgramWhenFatal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            s2d::setNonFiniteGeometryFatal(true);
+            Node* n = Node::create();
+            n->setPosition(std::nanf(""), 0);
+        },
+        "Node \\(tag -1\\) was given a non-finite position");
+}
+
+// Rectangles with a NaN edge (a unit at a NaN position) overlap and contain nothing, not even
+// themselves; the comparisons must not be read as "not apart".
+TEST(RectNan, ARectangleWithANanEdgeMeetsNothing) {
+    const float nan = std::nanf("");
+    const s2d::Rect plain(0, 0, 480, 800);
+    const s2d::Rect withNan[] = {{nan, 10, 40, 40},
+                                 {10, nan, 40, 40},
+                                 {10, 10, nan, 40},
+                                 {10, 10, 40, nan},
+                                 {nan, nan, nan, nan}};
+    for (const s2d::Rect& r : withNan) {
+        EXPECT_FALSE(r.intersectsRect(plain));
+        EXPECT_FALSE(plain.intersectsRect(r));
+        EXPECT_FALSE(r.intersectsRect(r));
+        EXPECT_FALSE(r.containsPoint({20, 20}));
+    }
+    EXPECT_FALSE(plain.containsPoint({nan, 20}));
+    // Finite rectangles still meet when they overlap or touch, and not when apart.
+    EXPECT_TRUE(plain.intersectsRect({470, 790, 40, 40}));
+    EXPECT_TRUE(plain.intersectsRect({480, 0, 10, 10}));
+    EXPECT_FALSE(plain.intersectsRect({481, 0, 10, 10}));
+    EXPECT_FALSE(plain.intersectsRect({0, -11, 10, 10}));
 }
 
 // Records its lifecycle calls into a shared log.

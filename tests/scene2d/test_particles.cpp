@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <sstream>
 
 #include "scene2d/assets/FileUtils.h"
+#include "scene2d/assets/TextureCache.h"
 #include "scene2d/backend/null/NullBackend.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/core/Random.h"
@@ -75,6 +78,75 @@ TEST_F(ParticleTest, AFileIsReadOnceAndAnotherFoldersFileOfTheSameNameOnItsOwn) 
     EXPECT_FLOAT_EQ(rateOf("fx/once.plist"), 80) << "another folder's file is its own";
     s2d::FileUtils::instance().setSearchPaths({dir_.path()});
     EXPECT_FLOAT_EQ(rateOf("fx/once.plist"), 20);
+}
+
+// Pictures hold "img W H"; anything else does not decode.
+class CountingCodec : public s2d::ImageCodec {
+public:
+    bool decode(const std::vector<uint8_t>& bytes, s2d::ImageData& out) override {
+        ++decodes;
+        std::istringstream in(std::string(bytes.begin(), bytes.end()));
+        std::string tag;
+        in >> tag >> out.width >> out.height;
+        if (tag != "img" || out.width <= 0 || out.height <= 0 || out.width > 64 || out.height > 64)
+            return false;
+        out.rgba.assign(static_cast<size_t>(out.width * out.height * 4), 0xff);
+        return true;
+    }
+    int decodes = 0;
+};
+
+// A battle makes a system for every hit: the picture is looked for once, found or not, and
+// looked for anew only where names are looked up elsewhere.
+TEST_F(ParticleTest, APictureIsLookedForOnceWhetherItLoadsOrNot) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> before, after;  // picture files
+        const char* picture;  // the texture of the systems made after `after`
+        int decodes;
+    };
+    const Case cases[] = {
+        {"beside the file", {{"fx/spark.png", "img 4 4"}}, {}, "fx/spark.png", 1},
+        {"in the root", {{"spark.png", "img 4 4"}}, {}, "spark.png", 1},
+        {"missing, and put there later", {}, {{"fx/spark.png", "img 4 4"}}, "<particle dot>", 0},
+        {"not a picture", {{"fx/spark.png", "GIF89a"}}, {}, "<particle dot>", 1},
+        {"not a picture beside the file, one in the root",
+         {{"fx/spark.png", "GIF89a"}, {"spark.png", "img 2 2"}},
+         {},
+         "spark.png",
+         2},
+    };
+    for (const Case& c : cases) {
+        s2d::Backend b;
+        b.renderer = std::make_unique<s2d::NullRenderer>();
+        b.audio = std::make_unique<s2d::NullAudio>();
+        auto codec = std::make_unique<CountingCodec>();
+        CountingCodec* decoder = codec.get();
+        b.images = std::move(codec);
+        s2d::installBackend(std::move(b));
+        testsupport::TempDir roots;
+        ASSERT_TRUE(roots.write("fx/p.plist", particleFile(1, 10, 1)));
+        for (const auto& f : c.before) ASSERT_TRUE(roots.write(f.first, f.second));
+        s2d::FileUtils::instance().setSearchPaths({roots.path()});
+        auto pictureOf = [] {
+            s2d::RefPtr<s2d::ParticleSystem> fx(s2d::ParticleSystem::create("fx/p.plist"));
+            return fx && fx->getTexture() ? fx->getTexture()->name() : std::string("none");
+        };
+        pictureOf();
+        for (const auto& f : c.after) ASSERT_TRUE(roots.write(f.first, f.second));
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(pictureOf(), c.picture) << c.what;
+        EXPECT_EQ(decoder->decodes, c.decodes) << c.what;
+
+        // Other roots: the same names are looked for there.
+        testsupport::TempDir other;
+        ASSERT_TRUE(other.write("fx/p.plist", particleFile(1, 10, 1)));
+        ASSERT_TRUE(other.write("fx/spark.png", "img 8 8"));
+        s2d::FileUtils::instance().setSearchPaths({other.path()});
+        s2d::TextureCache::instance().removeAllTextures();
+        EXPECT_EQ(pictureOf(), "fx/spark.png") << c.what;
+        s2d::TextureCache::instance().removeAllTextures();
+    }
+    s2d::installBackend(s2d::makeNullBackend());
 }
 
 TEST_F(ParticleTest, ABurstEmitsForItsDurationThenRemovesItself) {

@@ -3,7 +3,8 @@
 // next), and every stage in boss mode with the upgrades the first plane's player has by then.
 // Each battle runs in a process of its own from a fresh settings file; the planes' runs go in
 // parallel. Prints the table of every run (Markdown) and, with --doc, puts it into that file
-// between the campaign markers. Exit status 0 when every run was won.
+// between the campaign markers. Exit status 0 when every run was won and nothing reached a plane
+// from off its hit box; a node given a non-finite position, scale or rotation stops its run.
 //
 //   campaign [--resources DIR] [--work DIR] [--jobs N] [--planes 0123] [--stages 1-8]
 //            [--no-boss] [--doc FILE]
@@ -221,6 +222,10 @@ std::string table(const std::vector<Row>& rows) {
             bossByStage.count(stage) ? minutes(bossByStage[stage]->result.seconds).c_str() : "-");
         md << text;
     }
+    int offBox = 0;
+    for (const Row& r : rows) offBox += r.result.offBoxHits;
+    md << "\nContacts with a plane from anything off its hit box, over every run: " << offBox
+       << ".\n";
     return md.str();
 }
 
@@ -302,7 +307,14 @@ int main(int argc, char** argv) {
     int expected = static_cast<int>(o.planes.size()) * (o.lastStage - o.firstStage + 1);
     for (int plane : o.planes)
         if (o.boss && plane == kBossPlane) expected += o.lastStage - o.firstStage + 1;
-    int won = 0;
-    for (const Row& r : rows) won += r.result.outcome == campaign::RunResult::kVictory;
-    return won == expected ? 0 : 1;
+    int won = 0, offBox = 0;
+    for (const Row& r : rows) {
+        won += r.result.outcome == campaign::RunResult::kVictory;
+        offBox += r.result.offBoxHits;
+        if (r.result.offBoxHits > 0)
+            std::fprintf(stderr, "stage %d plane %d %s: %d contacts from off the plane's hit box\n",
+                         r.spec.stage, r.spec.plane, r.spec.mode ? "boss" : "stage",
+                         r.result.offBoxHits);
+    }
+    return won == expected && offBox == 0 ? 0 : 1;
 }

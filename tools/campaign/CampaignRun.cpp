@@ -1,6 +1,7 @@
 #include "tools/campaign/CampaignRun.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "hosts/headless/Autopilot.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/HeadlessGame.h"
+#include "scene2d/nodes/Node.h"
 #include "scene2d/services/Settings.h"
 
 namespace campaign {
@@ -81,9 +83,23 @@ const char* outcomeName(RunResult::Outcome outcome) {
     return "no battle";
 }
 
+bool touchesHitBox(const s2d::Rect& unit, const s2d::Rect& plane) {
+    const float edges[] = {unit.getMinX(),  unit.getMaxX(),  unit.getMinY(),  unit.getMaxY(),
+                           plane.getMinX(), plane.getMaxX(), plane.getMinY(), plane.getMaxY()};
+    for (float e : edges)
+        if (!std::isfinite(e)) return false;
+    const auto meet = [](float a0, float a1, float b0, float b1) {
+        return std::max(std::min(a0, a1), std::min(b0, b1)) <=
+               std::min(std::max(a0, a1), std::max(b0, b1));
+    };
+    return meet(edges[0], edges[1], edges[4], edges[5]) &&
+           meet(edges[2], edges[3], edges[6], edges[7]);
+}
+
 RunResult runBattle(const RunSpec& spec, const std::string& resources,
                     const std::string& settingsPath) {
     std::remove(settingsPath.c_str());
+    s2d::setNonFiniteGeometryFatal(true);
     headless::HeadlessOptions options;
     options.resources = resources;
     options.settings = settingsPath;
@@ -129,6 +145,11 @@ RunResult runBattle(const RunSpec& spec, const std::string& resources,
     int frames = 0;
     const int limit = spec.maxSeconds * kFps;
     s2d::Node* banner = nullptr;
+    GamePlayerLayer::setPlaneContactWatch([&](const GamePlayerLayer::PlaneContact& c) {
+        if (touchesHitBox(c.unit, c.plane)) return;
+        ++result.offBoxHits;
+        result.events += " x" + std::to_string(frames / kFps);
+    });
     while (frames < limit) {
         driver.feed("frames 1");
         ++frames;
@@ -154,6 +175,7 @@ RunResult runBattle(const RunSpec& spec, const std::string& resources,
         hp = nowHp;
         if ((banner = battle->getChildByTag(GamePlayerLayer::kTagResult))) break;
     }
+    GamePlayerLayer::setPlaneContactWatch(nullptr);
     result.seconds = static_cast<double>(frames) / kFps;
     result.livesLost = std::max(0, lives - config->getLifeCount());
     result.crystals = config->getDiamondCount() - result.before.crystals;
@@ -219,6 +241,7 @@ std::string toJson(const RunSpec& spec, const RunResult& r) {
                         {"bosses", r.bosses},
                         {"boss_total", r.bossTotal},
                         {"special_attacks", r.specialAttacks},
+                        {"off_box_hits", r.offBoxHits},
                         {"events", r.events},
                         {"before", walletJson(r.before)},
                         {"after", walletJson(r.after)}};
@@ -244,6 +267,7 @@ bool fromJson(const std::string& line, RunSpec& spec, RunResult& r) {
         r.bosses = j.at("bosses").get<int>();
         r.bossTotal = j.at("boss_total").get<int>();
         r.specialAttacks = j.at("special_attacks").get<int>();
+        r.offBoxHits = j.value("off_box_hits", 0);
         r.events = j.value("events", std::string());
         r.before = walletFrom(j.at("before"));
         r.after = walletFrom(j.at("after"));

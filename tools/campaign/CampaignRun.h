@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes/game/constants/UpgradeInfo.h"
+#include "scene2d/core/Geometry.h"
 
 namespace campaign {
 
@@ -58,8 +59,13 @@ struct RunResult {
     int bosses = 0;  // bosses killed
     int bossTotal = 0;
     int specialAttacks = 0;  // the autopilot's special-attack presses
+    // Contacts the collision pass acted on against the plane (a body or a bullet that cost a
+    // shield charge, hit points or the plane) from a box that does not reach the plane's hit
+    // box: a fault, so it must stay 0.
+    int offBoxHits = 0;
     // What happened when, for tuning: "s12" a shield spent at 12 s, "b40" a boss killed at
-    // 40 s, "w31" a boss warning at 31 s, "d50" the plane lost at 50 s.
+    // 40 s, "w31" a boss warning at 31 s, "d50" the plane lost at 50 s, "x20" a contact from
+    // off the plane's hit box at 20 s.
     std::string events;
     Wallet before;  // after shopping, as the battle started
     Wallet after;   // what the player carries on to the next stage
@@ -67,8 +73,13 @@ struct RunResult {
 
 const char* outcomeName(RunResult::Outcome outcome);
 
+// Whether a unit's box really reaches the plane's hit box: every edge of both finite, and the
+// two overlapping or touching (each box's ends taken in either order).
+bool touchesHitBox(const s2d::Rect& unit, const s2d::Rect& plane);
+
 // Plays one battle in this process with a new headless game. `settingsPath` is removed first
-// (a fresh install) and then written by the game.
+// (a fresh install) and then written by the game. A node given a non-finite position, scale or
+// rotation stops the process; every contact against the plane is checked with touchesHitBox.
 RunResult runBattle(const RunSpec& spec, const std::string& resources,
                     const std::string& settingsPath);
 

@@ -195,6 +195,7 @@ void GamePlayerLayer::setupViews() {
     Config* config = Config::sharedConfig();
     config->getGlobalLists().recreate();
     gameState = kStateRunning;
+    stageWon = false;
     config->resetConfig();
 
     initBackground();
@@ -268,7 +269,9 @@ void GamePlayerLayer::initPlayer() {
 }
 
 void GamePlayerLayer::reLife() {
-    if (player) return;
+    // A replacement still due when the stage ended (won while no plane was on the field)
+    // does not come: it would take the victory's result away.
+    if (player || gameState != kStateRunning) return;
     enterPlayer(kReLifeSeconds);
     Config::sharedConfig()->updateGameResult(-1);
 }
@@ -369,10 +372,16 @@ void GamePlayerLayer::removeLostPlayer() {
         Player* lost = player;
         player = nullptr;
         lost->destroy();  // one life less; the plane leaves the layer
-        gameState = kStateRunning;
         addPlayerExplored(at);
+        // A plane lost in the frame of the last boss's death, or after it, loses nothing more:
+        // the stage is won.
+        if (stageWon) return;
+        gameState = kStateRunning;
         if (config->getLifeCount() > 0) return;  // a replacement follows (checkIsReborn)
-        runAfter(kFailureDelay, [] { Config::sharedConfig()->updateGameResult(1); });
+        // Unless the last boss dies before then (bullets in flight), the stage fails 1 s later.
+        runAfter(kFailureDelay, [this] {
+            if (!stageWon) Config::sharedConfig()->updateGameResult(1);
+        });
     }
     if (!player && config->getLifeCount() <= 0 && config->getGameResult() == 1) {
         gameState = kStateEnded;
@@ -445,12 +454,20 @@ void GamePlayerLayer::moveToScreen() {
 // --- pause ---
 
 void GamePlayerLayer::pauseGame() {
+    frozen = true;
     freezeField(true);
 }
 
 void GamePlayerLayer::resumeGame() {
     canSteer = true;
+    frozen = false;
     freezeField(false);
+    // A finger lifted during the pause levels the plane out now, as its release would have.
+    if (levelOnResume) {
+        levelOnResume = false;
+        if (player && !player->getIsTranform()) player->setAnimation(1);
+        background.resetShift();
+    }
 }
 
 void GamePlayerLayer::freezeField(bool paused) {
@@ -591,19 +608,41 @@ void GamePlayerLayer::registerWithTouchDispatcher() {
                                                                             true);
 }
 
+s2d::Vec2* GamePlayerLayer::fingerAt(int id) {
+    for (auto& f : fingers)
+        if (f.first == id) return &f.second;
+    return nullptr;
+}
+
+void GamePlayerLayer::dropFinger(int id) {
+    for (auto it = fingers.begin(); it != fingers.end(); ++it)
+        if (it->first == id) {
+            fingers.erase(it);
+            return;
+        }
+}
+
 bool GamePlayerLayer::onTouchBegan(s2d::Touch* touch) {
     lastTouch = touch->getLocation();
+    if (s2d::Vec2* at = fingerAt(touch->getID()))
+        *at = lastTouch;
+    else
+        fingers.emplace_back(touch->getID(), lastTouch);
     return true;
 }
 
 void GamePlayerLayer::onTouchMoved(s2d::Touch* touch) {
-    if (!player || !isMovePlayer || !canSteer) return;
+    // A finger held across the pause steers nothing until the count-down is over; it then
+    // measures from the last location processed.
+    if (!player || !isMovePlayer || !canSteer || frozen) return;
     s2d::Node* hud = getHud();
     if (hud && hud->getChildByTag(kTagHudPause)) return;
     touchOnCache = Config::sharedConfig()->getTouchState();
     if (!touchOnCache) return;
+    s2d::Vec2* last = fingerAt(touch->getID());
+    if (!last) return;
     const s2d::Vec2 location = touch->getLocation();
-    const s2d::Vec2 delta = location - lastTouch;
+    const s2d::Vec2 delta = location - *last;
     const s2d::Vec2 target = player->getPosition() + delta;
     // A move that would leave the window is rejected, not clamped.
     if (getWinRect().containsPoint(target)) player->setPosition(target);
@@ -613,17 +652,28 @@ void GamePlayerLayer::onTouchMoved(s2d::Touch* touch) {
         if (player->getAniState() != 5 && !player->getIsTranform()) player->setAnimation(5);
     }
     lastTouch = location;
+    *last = location;
 }
 
 void GamePlayerLayer::onTouchEnded(s2d::Touch* touch) {
+    dropFinger(touch->getID());
+    // Nothing in the battle reacts to a finger lifted under the pause menu or the count-down.
+    if (frozen) {
+        levelOnResume = true;
+        return;
+    }
     const s2d::Vec2 location = touch->getLocation();
     if (player && !player->getIsTranform()) player->setAnimation(1);
-    // The lesson taps come first; a refused tap reaches no button.
-    if (player && handleTeachTap(location) && player) handleButtonTap(location);
+    // The lesson taps come first; a refused tap reaches no button. Only a touch that began on
+    // a button is a tap on it.
+    if (player && isButtonTap(touch->getStartLocation(), location) && handleTeachTap(location) &&
+        player)
+        handleButtonTap(location);
     background.resetShift();
 }
 
-void GamePlayerLayer::onTouchCancelled(s2d::Touch* /*touch*/) {
+void GamePlayerLayer::onTouchCancelled(s2d::Touch* touch) {
+    dropFinger(touch->getID());
     DLog::d("GamePlayerLayer touch cancelled");
 }
 

@@ -159,9 +159,12 @@ public:
     void gameOver();
     // The victory fly-off: no more steering; the plane levels, stops firing and leaves upwards.
     void moveToScreen();
-    // Freeze / thaw the layer and every unit on it (the HUD's pause menu and count-down).
+    // Freeze / thaw the layer and every unit on it (the HUD's pause menu and count-down). While
+    // frozen the battle takes no finger, not even one it claimed before: no steering, no
+    // button, no lesson tap.
     void pauseGame();
     void resumeGame();
+    bool isFrozen() const { return frozen; }
     // Every enemy in "enemy_items" disappears; every enemy bullet takes 1 damage.
     void clearEnemys();
     // Every enemy bullet takes 1 damage.
@@ -223,6 +226,16 @@ public:
     // leaving the area, enemy bullets against the plane, and rampage bullets against enemy
     // bullets; nothing is removed here.
     void checkIsCollide();
+    // A contact the pass acted on against the plane: an enemy body or an enemy bullet, with its
+    // box and the plane's hit box as the pass saw them.
+    struct PlaneContact {
+        bool body = false;
+        s2d::Rect unit;
+        s2d::Rect plane;
+    };
+    // While set, told of every contact against the plane (the campaign run checks that each one
+    // really reached the plane's hit box). Empty: none.
+    static void setPlaneContactWatch(std::function<void(const PlaneContact&)> watch);
     // (-500, -650, w + 1000, h + 1150): enemies whose position leaves it are retired.
     const s2d::Rect& getEnemyKeepRect() const { return enemyKeepRect; }
     // (-100, -100, w + 200, h + 200): bullets whose box no longer meets it are retired.
@@ -270,6 +283,10 @@ public:
     int getBishaHurt();
     // The presses of the two buttons at a touch release (after the lesson taps).
     void handleButtonTap(const s2d::Vec2& location);
+    // Whether a touch that went down at `began` and was lifted at `ended` is a tap on a button:
+    // it must have begun on the button it is lifted over (a steering finger that ends on one
+    // presses nothing).
+    bool isButtonTap(const s2d::Vec2& began, const s2d::Vec2& ended) const;
     // Seconds counter of the running special attack; 0 when none runs.
     int getBishaRunning() const { return bishaRunning; }
     bool getSkillPending() const { return skillPending; }
@@ -355,10 +372,19 @@ private:
     bool skillPending = false;
 
     s2d::Vec2 lastTouch;
+    // Each finger down on the battle with its last processed location: a finger measures its
+    // moves from its own, so a tap on a button while another finger steers moves nothing.
+    std::vector<std::pair<int, s2d::Vec2>> fingers;
+    s2d::Vec2* fingerAt(int id);
+    void dropFinger(int id);
     bool canSteer = true;
+    bool frozen = false;         // pauseGame ... resumeGame
+    bool levelOnResume = false;  // a finger was lifted while frozen: level out on the resume
     GameBackground background;
     int playerId = 0;
     int gameState = kStateRunning;
+    // The last boss has died: the stage is won, whatever happens to the plane from then on.
+    bool stageWon = false;
     int elapsedSeconds = 0;
     Player* player = nullptr;  // child of this layer (tag 900) while it exists
     s2d::Rect enemyKeepRect;

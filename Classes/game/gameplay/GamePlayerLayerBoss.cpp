@@ -164,9 +164,12 @@ void GamePlayerLayer::bossIsDead() {
     DLog::d("boss死亡,trigger继续。");
 
     if (getBossIndex() != getBossTotal()) return;
+    // The stage is won whatever the plane is doing: lost in this very frame, lost a moment ago
+    // with its replacement still due, or with no life left.
     config->updateGameResult(0);
+    stageWon = true;
+    gameState = kStateEnded;
     if (player) {
-        gameState = kStateEnded;
         for (int n = player->getBulletState(); n > 0; --n) player->popBulletBox();
         runAfter(kFlyOffDelay, [this] { moveToScreen(); });
     }

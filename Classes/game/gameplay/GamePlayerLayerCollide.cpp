@@ -5,6 +5,8 @@
 // A uniform grid over the bullets' keep rectangle (CollisionGrid) hands each enemy and each
 // enemy bullet only the player bullets near it, in list order, so the hits and their order are
 // those of walking every pair.
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "game/constants/Config.h"
@@ -37,6 +39,15 @@ void bulletsOf(const GlobalLists::List* list, std::vector<BulletEntry>& out) {
         if (!bullet) break;
         out.push_back({bullet, bullet->collideRect()});
     }
+}
+
+std::function<void(const GamePlayerLayer::PlaneContact&)>& planeContactWatch() {
+    static std::function<void(const GamePlayerLayer::PlaneContact&)> watch;
+    return watch;
+}
+
+void tellPlaneContact(bool body, const s2d::Rect& unit, const s2d::Rect& plane) {
+    if (planeContactWatch()) planeContactWatch()({body, unit, plane});
 }
 
 // The pass's two bullet tables, kept from frame to frame: a big battle's are hundreds of
@@ -91,6 +102,10 @@ private:
 
 }  // namespace
 
+void GamePlayerLayer::setPlaneContactWatch(std::function<void(const PlaneContact&)> watch) {
+    planeContactWatch() = std::move(watch);
+}
+
 bool GamePlayerLayer::collide(UnitSprite* a, UnitSprite* b) {
     if (!a || !b) return false;
     return a->collideRect().intersectsRect(b->collideRect());
@@ -133,6 +148,7 @@ void GamePlayerLayer::checkIsCollide() {
             }
             if (plane && enemyBox.intersectsRect(plane->collideRect()) && !plane->getSafeState()) {
                 CollisionGrid::note(Contact::BodyOnPlane, e, -1);
+                tellPlaneContact(true, enemyBox, plane->collideRect());
                 enemy->hurt(kBodyDamageToEnemy);
                 plane->hurt(kBodyDamageToPlayer);
             }
@@ -164,6 +180,7 @@ void GamePlayerLayer::checkIsCollide() {
         const bool hit = plane && plane->isActive() && f.box.intersectsRect(planeBox);
         if (hit) {
             CollisionGrid::note(Contact::BulletOnPlane, fi, -1);
+            tellPlaneContact(false, f.box, planeBox);
             f.bullet->hurt(1);
             if (Config::sharedConfig()->getSafeCount() > 0) {
                 clickedSafeBtn();  // the shield takes the hit

@@ -111,6 +111,12 @@ s2d::Rect GamePlayerLayer::getSafeRect() const {
     return s2d::Rect(380, 0, 100, 100);
 }
 
+bool GamePlayerLayer::isButtonTap(const s2d::Vec2& began, const s2d::Vec2& ended) const {
+    for (const s2d::Rect& button : {getSkillRect(), getSafeRect()})
+        if (button.containsPoint(ended)) return button.containsPoint(began);
+    return false;
+}
+
 void GamePlayerLayer::handleButtonTap(const s2d::Vec2& location) {
     if (!player) return;
     Config* config = Config::sharedConfig();

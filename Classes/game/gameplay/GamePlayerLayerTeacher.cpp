@@ -88,7 +88,10 @@ void GamePlayerLayer::updateTeacher() {
     // Fire control.
     if (bishaRunning == 0 && isReadyPlayer) player->setShoot(true);
     if (getChildByTag(kTagBossWarning) && isReadyPlayer) player->setShoot(false);
-    if (isBossPresent() && boss && boss->isActive()) player->setShoot(boss->getShoot());
+    // In a boss fight the plane fires while the boss does, once it is ready (a replacement
+    // plane holds fire during its entry flight, as everywhere else).
+    if (isReadyPlayer && isBossPresent() && boss && boss->isActive())
+        player->setShoot(boss->getShoot());
     if (player->getBulletState() == 0) player->pushBulletBox(1);
 
     // Lesson start.

@@ -145,9 +145,13 @@ bool StageScript::run(const std::string& code, const std::string& chunkName, int
     lua.registerFunction("addEnemy", luaAddEnemy, delegate_);
     lua.registerFunction("timerCounter", luaTimerCounter, delegate_);
 
+    // An error while the text runs stops it there; what it defined up to the error is used.
+    std::string textError;
     if (!lua.runString(code, chunkName)) {
-        fail(chunkName + ": " + lua.lastError());
-        return false;
+        textError = chunkName + ": " + lua.lastError();
+        s2d::logLevel(s2d::LogLevel::Error,
+                      "stage script: %s; what the script defined before the error is used",
+                      textError.c_str());
     }
     std::vector<s2d::LuaResult> result;
     if (!lua.callForValues("getTriggerPointCount", {}, 1, &result)) {
@@ -168,6 +172,7 @@ bool StageScript::run(const std::string& code, const std::string& chunkName, int
     s2d::log("boss数量 %d", bossTotal_);
     bossWaveCounts_ = bossWaveCountsForStage(stage);
     loaded_ = true;
+    error_ = textError;
 
     // The time points: the table "getPoints" returns, walked raw (no script code runs during
     // the walk). Values that are not frame counts are logged once the walk is done.

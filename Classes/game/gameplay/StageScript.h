@@ -5,9 +5,11 @@
 // the previous release, -1 never). Runs once at battle set-up in its own Lua state, with
 // "addEnemy" and "timerCounter" registered first. Main thread.
 //
-// A script that is missing, raises an error or runs past its limits is reported and leaves
-// the stage empty: no triggers, no bosses, no time points, no boss wave counts. Counts that
-// are not numbers or lie outside 0 ... 512, and time points that are not frame counts, are
+// A script that is missing, or whose functions fail or run past its limits, is reported and
+// leaves the stage empty: no triggers, no bosses, no time points, no boss wave counts. An error
+// (or a runaway) while the text itself runs is reported, and whatever the script defined before
+// it is used: a script that broke after defining its three functions plays its stage. Counts
+// that are not numbers or lie outside 0 ... 512, and time points that are not frame counts, are
 // logged with the file and the value.
 #include <string>
 #include <vector>
@@ -47,7 +49,8 @@ public:
     const std::vector<int>& triggerTimes() const { return triggerTimes_; }
     bool hasTimePoints() const { return !triggerTimes_.empty() || triggerCount_ == 0; }
     const std::vector<int>& bossWaveCounts() const { return bossWaveCounts_; }
-    // Why the last load or run failed; empty after a success.
+    // Why the last load or run failed, or the error its text raised after defining what was
+    // then used; empty after a clean run.
     const std::string& error() const { return error_; }
 
 private:

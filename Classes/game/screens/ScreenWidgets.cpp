@@ -54,13 +54,17 @@ void bobForever(s2d::Node* node, float dx) {
 void sweepScanLine(s2d::Node* line, float distance) {
     if (!line) return;
     line->stopAllActions();
+    // One loop for both the move and the fade: two loops of the same length end in the same
+    // step, and the fade's end would undo the opacity the jump back restores, leaving the line
+    // invisible from the second sweep on.
     line->runAction(s2d::RepeatForever::create(s2d::Sequence::create(
-        s2d::MoveBy::create(3.0f, s2d::Vec2(0, -distance)), s2d::CallFunc::create([line, distance] {
+        s2d::Spawn::create(
+            s2d::MoveBy::create(3.0f, s2d::Vec2(0, -distance)),
+            s2d::Sequence::create(s2d::DelayTime::create(2.5f), s2d::FadeOut::create(0.5f))),
+        s2d::CallFunc::create([line, distance] {
             line->setPosition(line->getPosition() + s2d::Vec2(0, distance));
             line->setOpacity(255);
         }))));
-    line->runAction(s2d::RepeatForever::create(
-        s2d::Sequence::create(s2d::DelayTime::create(2.5f), s2d::FadeOut::create(0.5f))));
 }
 
 bool addSelectionBar(s2d::Node* layer, SelectionBarItems items, int buttonsZ, float arrowsY,

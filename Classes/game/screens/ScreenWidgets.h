@@ -28,8 +28,8 @@ void alignCentresHorizontally(s2d::Menu* menu, float distance);
 // Forever: moves `node` by (dx, 0) and back, 0.3 s per move. Replaces the node's actions.
 void bobForever(s2d::Node* node, float dx);
 // Forever: the line moves down by `distance` in 3 s, jumps back up and becomes opaque again;
-// meanwhile it waits 2.5 s and fades out in 0.5 s, so that it vanishes near the bottom of
-// each sweep. Replaces the node's actions.
+// during each sweep it waits 2.5 s and fades out in 0.5 s, so that it vanishes near the bottom
+// of every sweep. Replaces the node's actions.
 void sweepScanLine(s2d::Node* line, float distance);
 
 // The four items of the bar at the bottom of a selection screen: what each calls and its tag
