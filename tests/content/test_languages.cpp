@@ -185,7 +185,9 @@ std::vector<Place> places() {
          0,
          460,
          40,
-         {"释放必杀！", "升级属性！", "返回主菜单!", "加强火力！"}},
+         {"释放必杀！", "返回主菜单!", "加强火力！"}},
+        // The weapon box's first lesson, centred at x 240, ends left of its arrow (x 370).
+        {"the weapon box's upgrade lesson", 30, 0, 250, 40, {"升级属性！"}},
         // Centred at x 290: 190 points to the right edge.
         {"the shield lesson", 30, 0, 380, 40, {"使用护盾!"}},
         // On the 360 x 90 toast picture.

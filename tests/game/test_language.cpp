@@ -1,6 +1,7 @@
 // The game's language: which one a system's tag stands for, the player's choice over the
 // system's, a change shown from the next screen on, a third language that is nothing but its
 // catalogue and its pictures, and a damaged catalogue that leaves the game in Chinese.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,7 +124,14 @@ TEST_F(LanguageTest, AThirdLanguageIsItsCatalogueAndItsPictures) {
     nextScreen();
     EXPECT_EQ(language().active(), "fr");
     EXPECT_EQ(helpTitle(), "Règles du jeu");
+    // The help page showed its rules, which this catalogue lacks, and its title, which it has.
+    const std::set<std::string>& missing = language().untranslated();
+    EXPECT_EQ(missing.count("1.移动:按住屏幕左右滑动"), 1u);
+    EXPECT_EQ(missing.count("游戏帮助"), 0u);
+    EXPECT_EQ(missing.count("提示"), 0u);
     EXPECT_EQ(tr("提示"), "提示") << "what the catalogue lacks stays Chinese";
+    EXPECT_EQ(missing.count("提示"), 1u) << "and is reported";
+    EXPECT_TRUE(quiet.contains("lang/fr.po has no text for \"提示\""));
     EXPECT_EQ(s2d::FileUtils::instance().fullPathForFilename("ui/images/logo.png"),
               extra.file("lang/fr/ui/images/logo.png"));
     EXPECT_EQ(s2d::FileUtils::instance().fullPathForFilename("ui/images/arrow.png"),

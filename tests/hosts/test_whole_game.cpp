@@ -4,6 +4,7 @@
 // boss mode up to a boss fight with the pause menu's way home; and the same road for a player
 // whose system speaks English, who meets no Chinese word on it.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -386,6 +387,8 @@ TEST_F(WholeGame, AnEnglishSpeakerMeetsNoChineseWord) {
     auto* info = dynamic_cast<s2d::Label*>(box->getChildByTag(WeaponBox::kInfoTextTag));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getString(), "Crystal bonus: +10% crystals per stage won");
+    EXPECT_EQ(Language::instance().untranslated(), std::set<std::string>())
+        << "every text on the road has its English";
 
     // The player picks Chinese: the weapon box stays as it is, the main menu is Chinese.
     feed("language zh");

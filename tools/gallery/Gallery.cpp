@@ -279,6 +279,9 @@ void play(Gallery& g) {
     if (!g.untilScene(SCENE_WEAPON_BOX)) return;
     g.frames(30);
     g.shot("weapon_box");
+    g.tap(410, 523);  // the first row's upgrade: the toast, then the lesson points back
+    g.frames(10);
+    g.shot("weapon_box_upgraded");
 
     // A failure: stage 2 with no shield charges left, flown into an enemy.
     g.feed("autopilot off");
@@ -352,6 +355,11 @@ int main(int argc, char** argv) {
             if (app->applicationDidFinishLaunching()) {
                 play(gallery);
                 ok = gallery.ok();
+                for (const std::string& text : Language::instance().untranslated()) {
+                    std::fprintf(stderr, "gallery: no %s text for \"%s\"\n", language.c_str(),
+                                 text.c_str());
+                    ok = false;
+                }
             }
             s2d::Director::getInstance()->reset();
             app.reset();

@@ -112,6 +112,7 @@ void Language::activate(const std::string& code) {
     if (language != kSource && !readCatalogue(language, catalogue)) language = kSource;
     catalogue_ = std::move(catalogue);
     active_ = language;
+    untranslated_.clear();
     s2d::setResourceVariant(language == kSource ? std::string()
                                                 : std::string(kFolder) + "/" + language);
     std::string font;
@@ -126,7 +127,12 @@ void Language::activate(const std::string& code) {
 }
 
 std::string Language::text(const std::string& original) const {
-    return catalogue_.translate(original);
+    if (active_ == kSource) return original;
+    if (const std::string* shown = catalogue_.find(original)) return *shown;
+    if (untranslated_.insert(original).second)
+        s2d::logLevel(s2d::LogLevel::Warning, "the catalogue %s has no text for \"%s\"",
+                      catalogueFile(active_).c_str(), original.c_str());
+    return original;
 }
 
 std::string Language::nameOf(const std::string& code) const {

@@ -11,6 +11,7 @@
 // "zh...", else that language when there is a catalogue for it, else English. Without a
 // system language (headless, tests) the game stays Chinese. A change takes effect when the
 // next screen is built. Main thread only.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,12 @@ public:
     void applyChosen();
 
     const std::string& active() const { return active_; }
-    // `original` (Chinese) in the active language: its translation, else itself.
+    // `original` (Chinese) in the active language: its translation, else itself (then kept
+    // in untranslated() and logged the first time).
     std::string text(const std::string& original) const;
+    // The texts shown since the language became active that its catalogue lacks (always
+    // empty in Chinese): an on-screen text a translator has not yet been given.
+    const std::set<std::string>& untranslated() const { return untranslated_; }
     // The language's own name: "中文", "English" (the translation of kNameText in its
     // catalogue), else the code.
     std::string nameOf(const std::string& code) const;
@@ -62,6 +67,7 @@ private:
     std::string active_ = kSource;
     std::string system_;
     s2d::Catalogue catalogue_;
+    mutable std::set<std::string> untranslated_;
 };
 
 // The on-screen text for the Chinese `original`, in the active language.
