@@ -3,6 +3,8 @@
 #include "engine/GameManager.h"
 #include "game/constants/Config.h"
 #include "game/constants/GameOptions.h"
+#include "game/gameplay/GamePlayerLayer.h"
+#include "game/gameplay/GameScene.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/runtime/Director.h"
 #include "scene2d/services/Settings.h"
@@ -29,7 +31,23 @@ bool GameApplication::applicationDidFinishLaunching() {
     return true;
 }
 
+namespace {
+
+// The running battle, or null.
+GamePlayerLayer* runningBattle() {
+    s2d::Scene* scene = s2d::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    return dynamic_cast<GamePlayerLayer*>(scene->getChildByTag(GameScene::kLayerTag));
+}
+
+}  // namespace
+
+void GameApplication::applicationDidLoseFocus() {
+    if (GamePlayerLayer* battle = runningBattle()) battle->openPauseMenu();
+}
+
 void GameApplication::applicationDidEnterBackground() {
+    applicationDidLoseFocus();
     s2d::Director* director = s2d::Director::getInstance();
     director->stopAnimation();
     Config::sharedConfig()->pauseBackgroundMusic();
@@ -41,8 +59,11 @@ void GameApplication::applicationDidEnterBackground() {
 
 void GameApplication::applicationWillEnterForeground() {
     s2d::Director* director = s2d::Director::getInstance();
-    Config::sharedConfig()->resumeBackgroundMusic();
-    Config::sharedConfig()->resumeEffects();
+    GamePlayerLayer* battle = runningBattle();
+    if (!battle || !battle->isHeldByMenu()) {
+        Config::sharedConfig()->resumeBackgroundMusic();
+        Config::sharedConfig()->resumeEffects();
+    }
     director->resume();
     director->startAnimation();
 }

@@ -60,6 +60,26 @@ s2d::Vec2 unit(Direction d) {
     }
 }
 
+s2d::KeyDirection toKey(Direction d) {
+    switch (d) {
+        case Direction::Left:
+            return s2d::KeyDirection::Left;
+        case Direction::Right:
+            return s2d::KeyDirection::Right;
+        case Direction::Up:
+            return s2d::KeyDirection::Up;
+        default:
+            return s2d::KeyDirection::Down;
+    }
+}
+
+// The way a combined push points: the longer axis wins (None for no push).
+Direction dominant(const s2d::Vec2& v) {
+    if (v == s2d::Vec2()) return Direction::None;
+    if (std::fabs(v.x) > std::fabs(v.y)) return v.x < 0 ? Direction::Left : Direction::Right;
+    return v.y < 0 ? Direction::Down : Direction::Up;
+}
+
 // A stick axis (-32768 ... 32767) as -1 ... 1 with the dead zone cut out.
 float axisValue(int raw) {
     const float magnitude = static_cast<float>(std::abs(raw));
@@ -125,9 +145,39 @@ void DesktopInput::liftSteering() {
     sink_.touchEnded(id, steerAt_);
 }
 
+int DesktopInput::controllerMenuDirection() const {
+    s2d::Vec2 d;
+    for (const auto& b : padHeld_) d += unit(padDirection(b.second));
+    for (const auto& s : sticks_) {
+        if (std::fabs(s.second.x) >= kStickMenuPush) d.x += s.second.x;
+        if (std::fabs(s.second.y) >= kStickMenuPush) d.y += s.second.y;
+    }
+    return static_cast<int>(dominant(d));
+}
+
+void DesktopInput::stepMenus() {
+    const int way = controllerMenuDirection();
+    if (way != menuDirection_) {
+        menuDirection_ = way;
+        menuRepeatIn_ = kMenuFirstRepeatSteps;
+        if (way != static_cast<int>(Direction::None))
+            sink_.keyDirection(toKey(static_cast<Direction>(way)));
+        return;
+    }
+    if (way == static_cast<int>(Direction::None) || --menuRepeatIn_ > 0) return;
+    menuRepeatIn_ = kMenuRepeatSteps;
+    sink_.keyDirection(toKey(static_cast<Direction>(way)));
+}
+
 void DesktopInput::step() {
+    if (!battle()) {
+        liftSteering();
+        return stepMenus();
+    }
+    // Back in the menus later, a push still held counts as a new one.
+    menuDirection_ = static_cast<int>(Direction::None);
     s2d::Vec2 d = steering();
-    if (d == s2d::Vec2() || !battle()) return liftSteering();
+    if (d == s2d::Vec2()) return liftSteering();
     const s2d::Vec2 home(kSteerX, kSteerY);
     if (steerId_ < 0) {
         steerId_ = freeId(kFirstPadFinger);
@@ -155,10 +205,18 @@ bool DesktopInput::handleKey(const SDL_KeyboardEvent& key, bool down) {
             keysHeld_.insert(sym);
         else
             keysHeld_.erase(sym);
+        // In the menus each press (and the system's repeats of a held key) moves the focus.
+        if (down && !battle()) sink_.keyDirection(toKey(keyDirection(sym)));
         return true;
     }
     if (!down || key.repeat) return false;
     switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            if (battle()) return false;
+            sink_.keyConfirm();
+            return true;
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK:
@@ -197,13 +255,23 @@ bool DesktopInput::handleControllerButton(const SDL_ControllerButtonEvent& butto
             sink_.keyBack();
             return true;
         case SDL_CONTROLLER_BUTTON_START:
-            tap(kPauseX, kPauseY);
+            if (battle())
+                tap(kPauseX, kPauseY);
+            else
+                sink_.keyConfirm();
+            return true;
+        case SDL_CONTROLLER_BUTTON_A:
+            if (battle()) return false;
+            sink_.keyConfirm();
             return true;
         case SDL_CONTROLLER_BUTTON_X:
             tap(kSpecialX, kSpecialY);
             return true;
         case SDL_CONTROLLER_BUTTON_B:
-            tap(kShieldX, kShieldY);
+            if (battle())
+                tap(kShieldX, kShieldY);
+            else
+                sink_.keyBack();
             return true;
         default:
             return false;
@@ -326,4 +394,5 @@ void DesktopInput::cancelAll() {
     keysHeld_.clear();
     padHeld_.clear();
     sticks_.clear();
+    menuDirection_ = static_cast<int>(Direction::None);
 }

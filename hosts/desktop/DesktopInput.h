@@ -5,11 +5,14 @@
 // finger is never two. Escape, Backspace, the Android back key and a controller's Back are
 // the back key; F1 and the Menu key are the menu key.
 //
-// During a battle the keyboard and game controllers play through the same paths a finger
-// takes: the arrow keys, WASD, a controller's left stick and its d-pad steer the plane as a
-// drag of a finger of their own; Q / controller X tap the special-attack button, E /
-// controller B tap the shield button, P / controller Start tap the pause button. Main
-// thread only.
+// While a battle is played the keyboard and game controllers play through the same paths a
+// finger takes: the arrow keys, WASD, a controller's left stick and its d-pad steer the
+// plane as a drag of a finger of their own; Q / controller X tap the special-attack button,
+// E / controller B tap the shield button, P / controller Start tap the pause button.
+// Everywhere else (menus, the pause menu, dialogs, result screens) they move the keyboard
+// focus: the arrow keys, WASD, the d-pad and the stick are the four directions (a held
+// d-pad or stick repeats), Enter, Space, controller A and Start the confirm key, controller
+// B the back key. Main thread only.
 #include <SDL.h>
 
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include <set>
 
 #include "scene2d/core/Geometry.h"
+#include "scene2d/runtime/Touch.h"
 
 // Where the translated input goes (the director's dispatchers in the host).
 class InputSink {
@@ -29,6 +33,8 @@ public:
     virtual void touchCancelled(int id, const s2d::Vec2& designPoint) = 0;
     virtual void keyBack() = 0;
     virtual void keyMenu() = 0;
+    virtual void keyDirection(s2d::KeyDirection direction) = 0;
+    virtual void keyConfirm() = 0;
 };
 
 class DesktopInput {
@@ -48,6 +54,12 @@ public:
     static constexpr float kSteerSpeed = 7;
     // Stick deflections up to this (of 32767) count as none.
     static constexpr int kStickDeadZone = 8000;
+    // In the menus a stick points a way when pushed this far (0 ... 1 past the dead zone).
+    static constexpr float kStickMenuPush = 0.5f;
+    // A d-pad or stick held one way in the menus moves again after this many logic steps,
+    // then every kMenuRepeatSteps.
+    static constexpr int kMenuFirstRepeatSteps = 24;
+    static constexpr int kMenuRepeatSteps = 8;
 
     // `toDesign` maps a window point (window coordinates, origin top-left) to design
     // points; `windowSize` gives the window size in window coordinates (fingers come in
@@ -59,14 +71,14 @@ public:
     DesktopInput(const DesktopInput&) = delete;
     DesktopInput& operator=(const DesktopInput&) = delete;
 
-    // Whether a battle runs (steering and the battle's buttons act only then); without it,
-    // never.
+    // Whether a battle is being played (steering and the battle's buttons act only then;
+    // otherwise the keys move the focus); without it, never.
     void setBattleCheck(std::function<bool()> inBattle) { inBattle_ = std::move(inBattle); }
 
     // True when the event was input and went to the sink (or changed what is held).
     bool handle(const SDL_Event& event);
     // Once before every logic step: moves the steering finger while a direction is held,
-    // lifts it when none is.
+    // lifts it when none is; outside a battle, repeats a held d-pad or stick direction.
     void step();
     // Ends every finger still down with a cancel and forgets the keys and sticks held
     // (focus lost, window hidden: their releases may never come).
@@ -83,6 +95,9 @@ private:
     void liftSteering();
     bool handleKey(const SDL_KeyboardEvent& key, bool down);
     bool handleControllerButton(const SDL_ControllerButtonEvent& button, bool down);
+    // The way the controllers' d-pads and sticks point in the menus (None: no way).
+    int controllerMenuDirection() const;
+    void stepMenus();
 
     InputSink& sink_;
     std::function<s2d::Vec2(const s2d::Vec2&)> toDesign_;
@@ -101,4 +116,7 @@ private:
     std::map<SDL_JoystickID, s2d::Vec2> sticks_;
     std::set<std::pair<SDL_JoystickID, int>> padHeld_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    // The controllers' way in the menus last step, and steps until it repeats.
+    int menuDirection_ = 0;
+    int menuRepeatIn_ = 0;
 };

@@ -102,8 +102,13 @@ void collectTags(const s2d::Node* node, std::set<int>& tags) {
     for (const s2d::Node* child : node->getChildren()) collectTags(child, tags);
 }
 
+// A battle is being played: its scene runs with no overlay that takes the keys (pause menu,
+// count-down, banner, result form).
 bool inBattle() {
-    return GameManager::sharedGameManager()->getCurrentScene() == SCENE_GAME;
+    if (GameManager::sharedGameManager()->getCurrentScene() != SCENE_GAME) return false;
+    s2d::Director* director = s2d::Director::getInstance();
+    const s2d::Node* scope = director->getKeypadDispatcher()->focus().scopeThisStep();
+    return scope && scope == director->getRunningScene();
 }
 
 }  // namespace
@@ -125,6 +130,12 @@ void DirectorSink::keyBack() {
 }
 void DirectorSink::keyMenu() {
     s2d::Director::getInstance()->getKeypadDispatcher()->keyMenu();
+}
+void DirectorSink::keyDirection(s2d::KeyDirection direction) {
+    s2d::Director::getInstance()->getKeypadDispatcher()->keyDirection(direction);
+}
+void DirectorSink::keyConfirm() {
+    s2d::Director::getInstance()->getKeypadDispatcher()->keyConfirm();
 }
 
 HostRun::HostRun(const DesktopOptions& options, HostKind kind)
@@ -213,16 +224,13 @@ bool HostRun::bringUp() {
     backendUp_ = true;
     syncFrameSize();
 
-    bridge_ = std::make_unique<DesktopBridge>(window_->window(), options_.sound,
-                                              kind_ == HostKind::Desktop);
+    bridge_ = std::make_unique<DesktopBridge>(options_.sound, kind_ == HostKind::Desktop);
     if (kind_ == HostKind::Desktop)
         bridge_->setFullScreenHandler([this](bool on) { setFullscreen(on); });
     InputSink* sink = &directorSink_;
     if (!options_.record.empty()) {
         recorder_ = std::make_unique<InputRecorder>(directorSink_, options_.record);
         sink = recorder_.get();
-        InputRecorder* recorder = recorder_.get();
-        bridge_->setOnAnswer([recorder](bool yes) { recorder->quitAnswered(yes); });
     }
     s2d::sdl::SdlWindow* win = window_.get();
     input_ = std::make_unique<DesktopInput>(
@@ -288,6 +296,20 @@ void HostRun::enterBackground() {
     if (app_) app_->applicationDidEnterBackground();
 }
 
+void HostRun::loseFocus() {
+    // The releases of what is held may never come.
+    input_->cancelAll();
+    if (recorder_) recorder_->focusLost();
+    if (app_) app_->applicationDidLoseFocus();
+}
+
+void HostRun::showCursorAsNeeded() {
+    const int shown = inBattle() ? 0 : 1;
+    if (shown == cursorShown_) return;
+    cursorShown_ = shown;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void HostRun::enterForeground() {
     if (!background_) return;
     background_ = false;
@@ -314,8 +336,11 @@ void HostRun::handleWindowEvent(const SDL_WindowEvent& e) {
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_FOCUS_LOST:
             enterBackground();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Still shown: the loop runs on and draws the pause menu a battle opens.
+            if (!background_) loseFocus();
             break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -350,7 +375,7 @@ bool HostRun::pollEvents() {
     return true;
 }
 
-bool HostRun::stepOnce() {
+void HostRun::stepOnce() {
     input_->step();
     s2d::Director::getInstance()->step();
     ++steps_;
@@ -365,12 +390,7 @@ bool HostRun::stepOnce() {
             writeStatus();
         }
     }
-    if (!bridge_->takeModalReturned()) return false;
-    // The dialog took the focus and gave it back: that was no trip to the background.
-    SDL_PumpEvents();
-    SDL_FlushEvent(SDL_WINDOWEVENT);
-    syncFrameSize();
-    return true;
+    showCursorAsNeeded();
 }
 
 int HostRun::takeScreenshot() {
@@ -432,14 +452,7 @@ FrameOutcome HostRun::frame() {
     // Nothing new to show: the same frame is not drawn again (without vsync, as with the
     // software renderer, that would spin a core).
     if (due == 0) return FrameOutcome::Idle;
-    for (int i = 0; i < due && !director->isEnded(); ++i) {
-        if (stepOnce()) {
-            // The quit question blocked the loop: start counting afresh.
-            clock_.reset();
-            lastTick_ = SDL_GetPerformanceCounter();
-            break;
-        }
-    }
+    for (int i = 0; i < due && !director->isEnded(); ++i) stepOnce();
     if (director->isEnded()) {
         ended_ = true;
         return FrameOutcome::Ended;

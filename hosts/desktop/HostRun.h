@@ -48,6 +48,8 @@ public:
     void touchCancelled(int id, const s2d::Vec2& p) override;
     void keyBack() override;
     void keyMenu() override;
+    void keyDirection(s2d::KeyDirection direction) override;
+    void keyConfirm() override;
 };
 
 class HostRun {
@@ -73,6 +75,10 @@ public:
     // each does nothing when already there.
     void enterBackground();
     void enterForeground();
+    // The window lost the keyboard focus but still shows: a battle pauses (its menu shows).
+    void loseFocus();
+    // The mouse cursor hides while a battle is played and shows everywhere else.
+    void showCursorAsNeeded();
     // The renderer lost every texture: the SDL_Renderer made again when `remake` (a lost
     // WebGL context that came back), else kept (SDL_RENDER_DEVICE_RESET); then every texture
     // is reloaded and the game goes on.
@@ -88,8 +94,8 @@ private:
     // False when the window was closed.
     bool pollEvents();
     void handleWindowEvent(const SDL_WindowEvent& e);
-    // One logic step; true when the quit question was shown (and the loop blocked) in it.
-    bool stepOnce();
+    // One logic step.
+    void stepOnce();
     void draw();
     void syncFrameSize();
     // F11: the other of full screen and window; the game stores the choice.
@@ -110,6 +116,7 @@ private:
     std::unique_ptr<InputRecorder> recorder_;
     std::unique_ptr<DesktopInput> input_;
     bool background_ = false;
+    int cursorShown_ = -1;  // SDL's last setting, -1 before the first
     uint64_t seed_ = 0;
     std::unique_ptr<WindowMemory> windowMemory_;
     int startWidth_ = 0, startHeight_ = 0;  // the windowed size at start and now

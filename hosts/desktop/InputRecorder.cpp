@@ -129,6 +129,36 @@ void InputRecorder::keyMenu() {
     next_.keyMenu();
 }
 
+void InputRecorder::keyDirection(s2d::KeyDirection direction) {
+    writeSteps();
+    switch (direction) {
+        case s2d::KeyDirection::Left:
+            line("key left");
+            break;
+        case s2d::KeyDirection::Right:
+            line("key right");
+            break;
+        case s2d::KeyDirection::Up:
+            line("key up");
+            break;
+        case s2d::KeyDirection::Down:
+            line("key down");
+            break;
+    }
+    next_.keyDirection(direction);
+}
+
+void InputRecorder::keyConfirm() {
+    writeSteps();
+    line("key confirm");
+    next_.keyConfirm();
+}
+
+void InputRecorder::focusLost() {
+    writeSteps();
+    line("unfocus");
+}
+
 void InputRecorder::background() {
     writeSteps();
     line("background");
@@ -137,12 +167,6 @@ void InputRecorder::background() {
 void InputRecorder::foreground() {
     writeSteps();
     line("foreground");
-}
-
-// The driver answers a question at its next step, so the answer may follow the key.
-void InputRecorder::quitAnswered(bool yes) {
-    writeSteps();
-    line(yes ? "host quit yes" : "host quit no");
 }
 
 // The setting the game writes then; the replay writes it at the same step.

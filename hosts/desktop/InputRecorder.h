@@ -2,8 +2,8 @@
 // Passes input on to another sink and writes it as a headless-driver script that replays the
 // same game: first the seed, the host's sound preference and every setting as the game has
 // them after its launch; then "frames N" for the logic steps between events, the touches
-// ("touch down|move|up|cancel X Y [FINGER]", points written exactly), the keys, the host's answers
-// to the quit question and the trips to the background; "hash H" now and then and last, the
+// ("touch down|move|up|cancel X Y [FINGER]", points written exactly), the keys, the window's
+// losses of focus and the trips to the background; "hash H" now and then and last, the
 // state the game was in at that moment, which the replay checks. Main thread only.
 #include <cstdint>
 #include <cstdio>
@@ -25,11 +25,9 @@ public:
     void begin(uint64_t seed, bool soundOn);
     // One logic step went by.
     void stepped() { ++pendingSteps_; }
-    // The host's side: the application went to the background or came back, the quit
-    // question was answered.
+    // The host's side: the application went to the background or came back.
     void background();
     void foreground();
-    void quitAnswered(bool yes);
     // The player switched full screen with the host's key: the game stored the choice.
     void fullScreenChanged(bool on);
     // A "hash H" line for the state after the steps so far.
@@ -44,6 +42,10 @@ public:
     void touchCancelled(int id, const s2d::Vec2& p) override;
     void keyBack() override;
     void keyMenu() override;
+    void keyDirection(s2d::KeyDirection direction) override;
+    void keyConfirm() override;
+    // The window lost the keyboard focus (the game may pause itself).
+    void focusLost();
 
 private:
     void writeSteps();

@@ -17,6 +17,7 @@
 #include "hosts/headless/SettingValue.h"
 #include "scene2d/core/Geometry.h"
 #include "scene2d/core/Random.h"
+#include "scene2d/nodes/MenuItem.h"
 #include "scene2d/nodes/Node.h"
 #include "scene2d/nodes/Scene.h"
 #include "scene2d/runtime/Application.h"
@@ -124,10 +125,12 @@ const std::vector<Driver::Command>& Driver::commands() {
         {"frames", "frames N", &Driver::cmdFrames},
         {"seconds", "seconds S", &Driver::cmdSeconds},
         {"touch", "touch down|move|up|cancel X Y [FINGER(0-9)]", &Driver::cmdTouch},
-        {"key", "key back|menu", &Driver::cmdKey},
-        {"host", "host [quit yes|no|none | music 0|1|none | language TAG]", &Driver::cmdHost},
+        {"key", "key back|menu|up|down|left|right|confirm", &Driver::cmdKey},
+        {"focus", "focus", &Driver::cmdFocus},
+        {"host", "host [quit yes|none | music 0|1|none | language TAG]", &Driver::cmdHost},
         {"background", "background", &Driver::cmdBackground},
         {"foreground", "foreground", &Driver::cmdForeground},
+        {"unfocus", "unfocus", &Driver::cmdUnfocus},
         {"dump", "dump [TAG/TAG/...]", &Driver::cmdDump},
         {"scene", "scene", &Driver::cmdScene},
         {"get", "get KEY", &Driver::cmdGet},
@@ -169,25 +172,13 @@ Driver::Driver() {
 Driver::~Driver() {
     auto& registry = host::HostRegistry::instance();
     registry.setOffersQuit(true);
-    registry.unregister(host::kHelperClass, "showExitLayer", host::kSigShowExitLayer);
     registry.unregister(host::kActivityClass, "vibrate", host::kSigVibrate);
     registry.unregister(host::kActivityClass, host::kMethodSetFullScreen, host::kSigSetFullScreen);
     registry.unregister(host::kActivityClass, "getMusicEnable", host::kSigGetMusicEnable);
 }
 
 void Driver::registerQuit() {
-    auto& registry = host::HostRegistry::instance();
-    registry.setOffersQuit(host_.quitOffered);
-    if (!host_.quitOffered) {
-        registry.unregister(host::kHelperClass, "showExitLayer", host::kSigShowExitLayer);
-        return;
-    }
-    registry.registerStatic(host::kHelperClass, "showExitLayer", host::kSigShowExitLayer,
-                            [this](const std::vector<host::HostValue>&) -> host::HostValue {
-                                ++host_.questionsAsked;
-                                host_.questionPending = true;
-                                return {};
-                            });
+    host::HostRegistry::instance().setOffersQuit(host_.quitOffered);
 }
 
 void Driver::registerMusic() {
@@ -246,22 +237,9 @@ void Driver::badCommand(const std::string& message) {
     error(message);
 }
 
-void Driver::answerPendingQuestion() {
-    if (!host_.questionPending) return;
-    host_.questionPending = false;
-    ++host_.questionsAnswered;
-    host::HostEnv env;
-    host::HostClass cls;
-    if (host_.quitAnswerYes)
-        nativeExitApp(&env, &cls);
-    else
-        nativeCancelExit(&env, &cls);
-}
-
 void Driver::advance(uint64_t steps) {
     s2d::Director* director = s2d::Director::getInstance();
     for (uint64_t i = 0; i < steps; ++i) {
-        answerPendingQuestion();
         if (director->isEnded()) break;
         // A stopped frame loop (the game in the background) lets the frame pass unstepped.
         if (director->isAnimating()) {
@@ -326,21 +304,28 @@ void Driver::cmdTouch(const std::vector<std::string>& args) {
 
 void Driver::cmdKey(const std::vector<std::string>& args) {
     s2d::KeypadDispatcher* keys = s2d::Director::getInstance()->getKeypadDispatcher();
-    if (args.size() == 1 && args[0] == "back")
+    const std::string which = args.size() == 1 ? args[0] : std::string();
+    if (which == "back")
         keys->keyBack();
-    else if (args.size() == 1 && args[0] == "menu")
+    else if (which == "menu")
         keys->keyMenu();
+    else if (which == "up")
+        keys->keyDirection(s2d::KeyDirection::Up);
+    else if (which == "down")
+        keys->keyDirection(s2d::KeyDirection::Down);
+    else if (which == "left")
+        keys->keyDirection(s2d::KeyDirection::Left);
+    else if (which == "right")
+        keys->keyDirection(s2d::KeyDirection::Right);
+    else if (which == "confirm")
+        keys->keyConfirm();
     else
         badCommand(std::string("usage: ") + current_->usage);
 }
 
 void Driver::cmdHost(const std::vector<std::string>& args) {
     if (args.empty()) {
-        Json state = {{"quit", !host_.quitOffered    ? "none"
-                               : host_.quitAnswerYes ? "yes"
-                                                     : "no"},
-                      {"questions", host_.questionsAsked},
-                      {"answered", host_.questionsAnswered},
+        Json state = {{"quit", host_.quitOffered ? "yes" : "none"},
                       {"music", host_.musicOffered ? Json(host_.musicValue) : Json("none")},
                       {"vibrations", host_.vibrations},
                       {"last_vibration", host_.lastVibrationMs},
@@ -348,10 +333,8 @@ void Driver::cmdHost(const std::vector<std::string>& args) {
                       {"language", Language::instance().systemLanguage()}};
         return answer(Json{{"host", state}});
     }
-    if (args.size() == 2 && args[0] == "quit" &&
-        (args[1] == "yes" || args[1] == "no" || args[1] == "none")) {
-        host_.quitOffered = args[1] != "none";
-        host_.quitAnswerYes = args[1] == "yes";
+    if (args.size() == 2 && args[0] == "quit" && (args[1] == "yes" || args[1] == "none")) {
+        host_.quitOffered = args[1] == "yes";
         registerQuit();
         return;
     }
@@ -396,6 +379,35 @@ void Driver::cmdForeground(const std::vector<std::string>& args) {
         error("no application is running");
 }
 
+void Driver::cmdUnfocus(const std::vector<std::string>& args) {
+    if (!args.empty()) return badCommand("usage: unfocus");
+    if (s2d::Application* app = s2d::Application::getInstance())
+        app->applicationDidLoseFocus();
+    else
+        error("no application is running");
+}
+
+void Driver::cmdFocus(const std::vector<std::string>& args) {
+    if (!args.empty()) return badCommand("usage: focus");
+    // Looks without choosing: a query must not change what the game does next.
+    const s2d::FocusNavigator& focus = s2d::Director::getInstance()->getKeypadDispatcher()->focus();
+    const s2d::MenuItem* on = nullptr;
+    for (const s2d::MenuItem* item : focus.candidates())
+        if (item == focus.focusedItem()) on = item;
+    const s2d::Node* scope = focus.scope();
+    Json state = {{"shown", focus.isShown() && on},
+                  {"scope", scope ? Json(scope->className()) : Json(nullptr)},
+                  {"items", static_cast<int>(focus.candidates().size())}};
+    if (on) {
+        const s2d::Rect box = s2d::FocusNavigator::worldBox(on);
+        state["class"] = on->className();
+        state["tag"] = on->getTag();
+        state["x"] = rounded(box.getMidX());
+        state["y"] = rounded(box.getMidY());
+    }
+    answer(Json{{"focus", state}});
+}
+
 void Driver::cmdDump(const std::vector<std::string>& args) {
     if (args.size() > 1) return badCommand(std::string("usage: ") + current_->usage);
     std::vector<int> tags;
@@ -433,6 +445,8 @@ Json Driver::dumpNode(const s2d::Node* node) {
     std::vector<std::pair<std::string, std::string>> fields;
     node->describe(fields);
     for (const auto& [name, value] : fields) j[name] = value;
+    const s2d::FocusNavigator& focus = s2d::Director::getInstance()->getKeypadDispatcher()->focus();
+    if (focus.isShown() && node == focus.focusedItem()) j["focused"] = true;
     Json children = Json::array();
     std::vector<s2d::Node*> copy = node->getChildren();
     for (const s2d::Node* child : copy) children.push_back(dumpNode(child));

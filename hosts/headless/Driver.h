@@ -24,11 +24,7 @@ namespace headless {
 
 // What the host side of the bridge has seen and will answer (tests and the `host` query read it).
 struct HostState {
-    bool quitOffered = true;       // false: the host offers no quit (no question, no button)
-    bool quitAnswerYes = false;    // how the next quit question is answered
-    bool questionPending = false;  // asked, answered on the next step
-    int questionsAsked = 0;
-    int questionsAnswered = 0;
+    bool quitOffered = true;    // false: the host cannot be quit (no quit button, no question)
     bool musicOffered = false;  // false: the host has no getMusicEnable method
     int musicValue = 1;         // what getMusicEnable answers when offered
     int vibrations = 0;
@@ -41,7 +37,7 @@ public:
     // Receives each answer line (no newline), as soon as it is made.
     using AnswerSink = std::function<void(const std::string& line)>;
 
-    // Registers the host methods (quit question, vibration, full screen) in the host bridge
+    // Registers the host methods (vibration, full screen, the sound preference) in the host bridge
     // registry.
     Driver();
     // Unregisters every host method the driver registered.
@@ -66,7 +62,8 @@ public:
     int run(std::istream& in);
 
     bool finished() const { return finished_; }
-    // True when the program ended because the director ended (the host said yes to quitting).
+    // True when the program ended because the director ended (the player confirmed the quit
+    // question).
     bool directorEnded() const { return directorEnded_; }
     // 2 once an unknown or malformed command was seen, else 3 once a `hash EXPECTED` found
     // another state, else 0.
@@ -97,7 +94,6 @@ private:
     void badCommand(const std::string& message);
     // Runs `steps` logic steps; stops early when the director ends.
     void advance(uint64_t steps);
-    void answerPendingQuestion();
     // Sleeps until the wall time of the next step (real-time pacing).
     void keepPace();
     void registerQuit();
@@ -110,6 +106,10 @@ private:
     void cmdHost(const std::vector<std::string>& args);
     void cmdBackground(const std::vector<std::string>& args);
     void cmdForeground(const std::vector<std::string>& args);
+    // `unfocus`: the window lost the keyboard focus (still shown).
+    void cmdUnfocus(const std::vector<std::string>& args);
+    // `focus`: where the keyboard focus is.
+    void cmdFocus(const std::vector<std::string>& args);
     void cmdDump(const std::vector<std::string>& args);
     void cmdScene(const std::vector<std::string>& args);
     void cmdGet(const std::vector<std::string>& args);

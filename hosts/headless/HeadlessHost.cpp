@@ -31,19 +31,25 @@ they fail. Log lines go to standard error.
   touch down|move|up|cancel X Y [FINGER]
                            a finger (0-9, default 0), design coordinates (480 x 800,
                            origin bottom-left); cancel: the system took the touch away
-  key back | key menu      the two keys
-  host quit yes|no         how the host answers the quit question from now on (default no);
-                           a question is answered at the next step
+  key back|menu|up|down|left|right|confirm
+                           the back and menu keys; the four directions move the keyboard
+                           focus, confirm presses the focused button
+  focus                    {"focus":{"shown","scope","items","class","tag","x","y"}}  where
+                           the keyboard focus is (class .. y: the focused button, when any)
+  host quit yes|none       whether the host can be quit (default yes); none: no quit button
+                           and no quit question, as in a browser
   host music 0|1|none      the host's sound preference; none: the host has no such method
                            (the default)
   host language TAG        the system's language ("en_US.UTF-8", "zh-CN", ...; none at
                            first): the game speaks it unless the player chose one, from the
                            next screen on
-  host                     {"host":{"quit":..,"questions":..,"answered":..,"music":..,
-                           "vibrations":..,"last_vibration":..,"full_screen":..,
-                           "language":..}}  what the host has seen (full_screen: the last
-                           request, 1, 0 or -1; language: the system's language)
+  host                     {"host":{"quit":..,"music":..,"vibrations":..,
+                           "last_vibration":..,"full_screen":..,"language":..}}  what the
+                           host has seen (full_screen: the last request, 1, 0 or -1;
+                           language: the system's language)
   background | foreground  the application going to the background and coming back
+  unfocus                  the window losing the keyboard focus while still shown (a
+                           battle opens its pause menu)
   dump [TAG/TAG/...]       {"dump":{node}}: the running scene's tree, or the subtree at that
                            path of child tags; a node is {"class","tag","z","x","y",
                            "anchor":[ax,ay],"size":[w,h],"scale":[sx,sy],"rotation",

@@ -37,6 +37,12 @@ public:
     void setKeypadEnabled(bool on);
     bool isKeypadEnabled() const { return keypadEnabled_; }
 
+    // A focus scope: while it runs and is shown, the keyboard focus stays inside it (only
+    // its menu items can be focused and pressed, only key pad delegates inside it see the
+    // direction and confirm keys). Overlays that block what is under them are scopes.
+    void setFocusScope(bool on) { focusScope_ = on; }
+    bool isFocusScope() const { return focusScope_; }
+
     // The accelerometer: no host delivers readings yet; didAccelerate is the hook for one.
     void setAccelerometerEnabled(bool on) { accelerometerEnabled_ = on; }
     bool isAccelerometerEnabled() const { return accelerometerEnabled_; }
@@ -53,6 +59,7 @@ protected:
     bool keypadEnabled_ = false;
     bool keypadRegistered_ = false;
     bool accelerometerEnabled_ = false;
+    bool focusScope_ = false;
 };
 
 }  // namespace s2d

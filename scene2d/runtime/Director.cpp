@@ -194,6 +194,21 @@ void Director::step() {
             case InputKind::KeyMenu:
                 m.keypad.keyMenu();
                 break;
+            case InputKind::KeyLeft:
+                m.keypad.keyDirection(KeyDirection::Left);
+                break;
+            case InputKind::KeyRight:
+                m.keypad.keyDirection(KeyDirection::Right);
+                break;
+            case InputKind::KeyUp:
+                m.keypad.keyDirection(KeyDirection::Up);
+                break;
+            case InputKind::KeyDown:
+                m.keypad.keyDirection(KeyDirection::Down);
+                break;
+            case InputKind::KeyConfirm:
+                m.keypad.keyConfirm();
+                break;
         }
     }
     m.dispatching.clear();
@@ -232,6 +247,7 @@ void Director::step() {
     AutoreleasePool::instance().drain();
     // The frame's settings changes go to the writer in one piece.
     Settings::instance().endOfFrame();
+    m.keypad.focus().update();
     ++m.frames;
 }
 
@@ -241,6 +257,7 @@ void Director::render(Renderer& renderer) {
         RenderContext ctx;
         ctx.renderer = &renderer;
         impl_->running->visit(ctx, AffineTransform::identity(), 255);
+        impl_->keypad.focus().draw(ctx);
     }
     renderer.endFrame();
 }
@@ -281,6 +298,7 @@ void Director::reset() {
     m.actions.removeAllActions();
     m.touches.removeAllDelegates();
     m.keypad.removeAllDelegates();
+    m.keypad.focus().reset();
     // Fingers still down end without handlers.
     for (int guard = 0; m.touches.activeTouchCount() > 0 && guard < 64; ++guard)
         m.touches.touchCancelled(m.touches.firstActiveTouchId(), Vec2());

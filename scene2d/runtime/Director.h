@@ -26,7 +26,19 @@ class TouchDispatcher;
 enum class ResolutionPolicy { ShowAll };
 
 // Input a host queues for the next step.
-enum class InputKind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyBack, KeyMenu };
+enum class InputKind {
+    TouchBegan,
+    TouchMoved,
+    TouchEnded,
+    TouchCancelled,
+    KeyBack,
+    KeyMenu,
+    KeyLeft,
+    KeyRight,
+    KeyUp,
+    KeyDown,
+    KeyConfirm
+};
 
 // What the renderer needs while the tree is visited.
 struct RenderContext {
@@ -85,7 +97,7 @@ public:
     static constexpr float kStepSeconds = 1.0f / 60.0f;
     // One fixed logic step; it ends with the settings store's coalesce point.
     void step();
-    // Draws the running scene (and a transition) with the renderer.
+    // Draws the running scene (and a transition) with the renderer, then the keyboard focus.
     void render(Renderer& renderer);
     // Logic steps since the process began.
     uint64_t getTotalFrames() const;

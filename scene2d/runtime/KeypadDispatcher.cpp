@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scene2d/nodes/Node.h"
 #include "scene2d/runtime/Touch.h"
 
 namespace s2d {
@@ -64,8 +65,40 @@ void KeypadDispatcher::dispatch(F call) {
     pending_.clear();
 }
 
+template <class F>
+void KeypadDispatcher::dispatchInside(const Node* scope, F call) {
+    if (!scope) return;
+    dispatch([scope, &call](KeypadDelegate* d) {
+        const auto* node = dynamic_cast<const Node*>(d);
+        for (const Node* n = node; n; n = n->getParent())
+            if (n == scope) return call(d);
+        if (!node) call(d);
+    });
+}
+
 void KeypadDispatcher::keyBack() {
+    if (focus_.pressBack()) return;
     dispatch([](KeypadDelegate* d) { d->keyBackClicked(); });
+}
+
+void KeypadDispatcher::keyDirection(KeyDirection direction) {
+    const Node* scope = focus_.scope();
+    if (!scope) return;  // between two screens
+    bool taken = false;
+    dispatchInside(scope, [&taken, direction](KeypadDelegate* d) {
+        if (!taken) taken = d->keyDirectionClicked(direction);
+    });
+    if (taken)
+        focus_.reveal();
+    else
+        focus_.move(direction);
+}
+
+void KeypadDispatcher::keyConfirm() {
+    const Node* scope = focus_.scope();
+    if (!scope) return;
+    if (focus_.press()) return;
+    dispatchInside(scope, [](KeypadDelegate* d) { d->keyConfirmClicked(); });
 }
 
 void KeypadDispatcher::keyMenu() {

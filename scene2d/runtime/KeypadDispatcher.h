@@ -1,13 +1,18 @@
 #pragma once
-// Delivers the back and menu keys to every registered delegate, in registration order.
-// Delegates added or removed during a dispatch take effect after it (a removed one gets
+// Delivers the keys. The back key presses the back item of the screen that has the focus
+// (FocusNavigator), else it goes to every registered delegate; the menu key goes to every
+// delegate. A direction key goes to the delegates inside the focused screen first (one may
+// take it), else it moves the focus; the confirm key presses the focused item, else it goes
+// to the delegates inside the focused screen. Delegates get keys in registration order;
+// delegates added or removed during a dispatch take effect after it (a removed one gets
 // nothing more). Delegates are not retained. Main thread only.
 #include <cstddef>
 #include <vector>
 
-namespace s2d {
+#include "scene2d/runtime/FocusNavigator.h"
+#include "scene2d/runtime/Touch.h"
 
-class KeypadDelegate;
+namespace s2d {
 
 class KeypadDispatcher {
 public:
@@ -20,6 +25,11 @@ public:
 
     void keyBack();
     void keyMenu();
+    void keyDirection(KeyDirection direction);
+    void keyConfirm();
+
+    FocusNavigator& focus() { return focus_; }
+    const FocusNavigator& focus() const { return focus_; }
 
 private:
     struct Entry {
@@ -28,11 +38,15 @@ private:
     };
     template <class F>
     void dispatch(F call);
+    // Only to the delegates that are nodes inside `scope` (and those that are no nodes).
+    template <class F>
+    void dispatchInside(const Node* scope, F call);
 
     std::vector<Entry> delegates_;
     std::vector<KeypadDelegate*> pending_;
     int blocked_ = 0;
     bool dirty_ = false;
+    FocusNavigator focus_;
 };
 
 }  // namespace s2d

@@ -33,11 +33,20 @@ public:
     virtual void onTouchCancelled(Touch* touch) { onTouchEnded(touch); }
 };
 
+// The four ways the focus moves (arrow keys, a d-pad, a stick).
+enum class KeyDirection { Left, Right, Up, Down };
+
 class KeypadDelegate {
 public:
     virtual ~KeypadDelegate() = default;
     virtual void keyBackClicked() {}
     virtual void keyMenuClicked() {}
+    // A direction key, before the focus moves: true keeps the focus where it is (the screen
+    // used the key itself, as a selection screen turns its strip). Only delegates inside the
+    // screen that has the focus are asked.
+    virtual bool keyDirectionClicked(KeyDirection /*direction*/) { return false; }
+    // The confirm key when there is no button to press (a banner that any key skips).
+    virtual void keyConfirmClicked() {}
 };
 
 }  // namespace s2d

@@ -136,6 +136,7 @@ Touch* TouchDispatcher::touchFor(int id) const {
 }
 
 void TouchDispatcher::touchBegan(int id, const Vec2& designPoint) {
+    ++touchesBegun_;
     if (touchFor(id)) {
         // The host lost an end: finish the old finger first.
         assertLog(false, "touch began twice for one finger without an end");

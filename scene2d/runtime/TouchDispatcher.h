@@ -46,6 +46,8 @@ public:
     void touchEnded(int id, const Vec2& designPoint);
     void touchCancelled(int id, const Vec2& designPoint);
 
+    // Fingers that went down since the process began (the focus hides at each).
+    uint64_t touchesBegun() const { return touchesBegun_; }
     // Fingers currently down.
     std::size_t activeTouchCount() const { return touches_.size(); }
     // The id of the finger that went down first (-1 when none is down).
@@ -73,6 +75,7 @@ private:
     int blocked_ = 0;
     bool dirty_ = false;
     bool dispatchEvents_ = true;
+    uint64_t touchesBegun_ = 0;
 };
 
 }  // namespace s2d

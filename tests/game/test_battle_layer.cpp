@@ -307,23 +307,25 @@ TEST_F(BattleLayer, PauseFreezesTheFieldAndResumeLetsItGo) {
     EXPECT_FALSE(enemy->isSchedulerAndActionsPaused());
 }
 
-TEST_F(BattleLayer, BackKeyPausesAndAsksTheHost) {
-    int asked = 0;
-    std::string message;
-    host::HostRegistry::instance().registerStatic(
-        host::kHelperClass, host::kMethodShowExitLayer, host::kSigShowExitLayer,
-        [&](const std::vector<host::HostValue>& args) -> host::HostValue {
-            ++asked;
-            if (args.size() == 2 && std::holds_alternative<std::string>(args[1]))
-                message = std::get<std::string>(args[1]);
-            return {};
-        });
+TEST_F(BattleLayer, BackKeyAndLostFocusOpenThePauseMenuOnlyWhileTheStageRuns) {
+    s2d::Node* hud = layer->getChildByTag(GamePlayerLayer::kTagHud);
+    ASSERT_NE(hud, nullptr);
+    auto pauseMenu = [&] { return hud->getChildByTag(GamePlayerLayer::kTagHudPause); };
+    readyPlane();
+    step(1);
+    EXPECT_FALSE(layer->isHeldByMenu());
     layer->keyBackClicked();
-    host::HostRegistry::instance().unregister(host::kHelperClass, host::kMethodShowExitLayer,
-                                              host::kSigShowExitLayer);
-    EXPECT_TRUE(s2d::Director::getInstance()->isPaused());
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(message, "确定要退出吗？");
+    ASSERT_NE(pauseMenu(), nullptr) << "the back key opens the pause menu";
+    EXPECT_TRUE(layer->isHeldByMenu());
+    EXPECT_TRUE(layer->isSchedulerAndActionsPaused());
+    EXPECT_FALSE(s2d::Director::getInstance()->isPaused()) << "the menu itself runs";
+    EXPECT_FALSE(layer->openPauseMenu()) << "once";
+    pauseMenu()->removeFromParent();
+
+    Config::sharedConfig()->updateGameResult(1);  // the stage is decided
+    EXPECT_FALSE(layer->openPauseMenu());
+    EXPECT_EQ(pauseMenu(), nullptr) << "no pause menu over a result";
+    Config::sharedConfig()->updateGameResult(-1);
 }
 
 TEST_F(BattleLayer, GameOverShowsTheResultUnlocksAndClosesThePauseMenu) {

@@ -2,7 +2,7 @@
 // the menu pressed only by touches that begin on it, the two answers, a dialog without buttons.
 #include "game/screens/DialogLayer.h"
 #include "game/screens/PassLayer.h"
-#include "game/screens/ReturnDlg.h"
+#include "game/screens/QuestionDlg.h"
 #include "test_frontend_fixture.h"
 
 namespace {

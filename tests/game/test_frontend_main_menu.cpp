@@ -1,6 +1,7 @@
 // The main menu: the host's sound preference once per launch, the sound switch both ways, the
 // buttons, the help overlay blocking the menu, and the quit question.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,17 +115,45 @@ TEST_F(MainMenuTest, HelpBlocksTheMenuUntilClosed) {
     EXPECT_EQ(currentScene(), SCENE_CHOOSE);
 }
 
-TEST_F(MainMenuTest, BackKeyAndQuitButtonAskTheHost) {
+TEST_F(MainMenuTest, BackKeyAndQuitButtonAskInTheWindow) {
     launchToMainMenu();
-    feed("key back");
-    frames(2);
-    EXPECT_EQ(driver.host().questionsAsked, 1);
+    auto question = [&] { return menu()->getChildByTag(MainMenuLayer::kTagQuitQuestion); };
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const std::vector<Case> cases = {
+        {"the back key", [&] { feed("key back"); }},
+        {"the quit button", [&] { tap(410, 50); }},
+    };
+    for (const Case& c : cases) {
+        c.ask();
+        frames(2);
+        ASSERT_NE(question(), nullptr) << c.name;
+        EXPECT_STREQ(question()->className(), "QuitDlg") << c.name;
+        feed("key back");
+        frames(2);
+        EXPECT_EQ(question(), nullptr) << c.name << ": the back key cancels";
+    }
     tap(410, 50);
+    frames(20);
+    tap(410, 50);  // under the question: blocked
     frames(2);
-    EXPECT_EQ(driver.host().questionsAsked, 2);
-    EXPECT_EQ(currentScene(), SCENE_MAIN_MENU) << "the host said no: nothing changes";
+    int questions = 0;
+    for (s2d::Node* child : menu()->getChildren())
+        questions += std::string(child->className()) == "QuitDlg";
+    EXPECT_EQ(questions, 1);
+    tap(140, 250);  // cancel
+    frames(2);
+    EXPECT_EQ(question(), nullptr);
     EXPECT_FALSE(s2d::Director::getInstance()->isEnded());
     EXPECT_FALSE(s2d::Director::getInstance()->isPaused());
+    EXPECT_EQ(currentScene(), SCENE_MAIN_MENU);
+
+    feed("key back");
+    frames(20);
+    feed("key confirm");  // the focus starts on confirm
+    EXPECT_TRUE(driver.directorEnded()) << "confirmed: the game ends";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/MainMenuLayer.h"
 #include "test_frontend_fixture.h"
 
 namespace {
@@ -48,17 +49,29 @@ TEST_F(FrontEndWalk, BackButtonsLeadHome) {
     tapTo(130, 60, SCENE_MAIN_MENU);
 }
 
-TEST_F(FrontEndWalk, BackKeyAsksTheHostOnEveryMenuScreenAndNoChangesNothing) {
+TEST_F(FrontEndWalk, BackKeyGoesBackOneScreenAndOnlyTheMainMenuAsksToQuit) {
     launchToMainMenu();
-    int asked = 0;
-    for (int scene : {SCENE_MAIN_MENU, SCENE_CHOOSE, SCENE_PASS}) {
-        goTo(scene);
+    feed("set weapon_teach 2");  // past the weapon box lesson, which has no way back yet
+    struct Case {
+        int from, to;
+    };
+    const std::vector<Case> cases = {
+        {SCENE_PASS, SCENE_CHOOSE},
+        {SCENE_CHOOSE, SCENE_MAIN_MENU},
+        {SCENE_WEAPON_BOX, SCENE_MAIN_MENU},
+    };
+    for (const Case& c : cases) {
+        goTo(c.from);
         feed("key back");
-        frames(2);
-        EXPECT_EQ(driver.host().questionsAsked, ++asked) << scene;
-        EXPECT_EQ(currentScene(), scene);
-        EXPECT_FALSE(s2d::Director::getInstance()->isPaused()) << scene;
+        for (int i = 0; i < 180 && currentScene() != c.to; ++i) frames(1);
+        EXPECT_EQ(currentScene(), c.to) << c.from;
+        EXPECT_FALSE(s2d::Director::getInstance()->isPaused()) << c.from;
     }
+    goTo(SCENE_MAIN_MENU);
+    feed("key back");
+    frames(2);
+    EXPECT_NE(findByTag(shownScene(), MainMenuLayer::kTagQuitQuestion), nullptr);
+    EXPECT_EQ(currentScene(), SCENE_MAIN_MENU);
 }
 
 }  // namespace

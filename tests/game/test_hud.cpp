@@ -7,7 +7,7 @@
 #include "game/gameplay/GamePlayUILayer.h"
 #include "game/gameplay/PauseLayer.h"
 #include "game/gameplay/TimerLayer.h"
-#include "game/screens/ReturnDlg.h"
+#include "game/screens/QuestionDlg.h"
 #include "scene2d/nodes/LabelAtlas.h"
 #include "scene2d/nodes/Sprite.h"
 #include "scene2d/services/AudioEngine.h"

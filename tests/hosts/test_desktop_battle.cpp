@@ -16,6 +16,7 @@
 #include "hosts/headless/HeadlessGame.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/runtime/Director.h"
+#include "scene2d/runtime/KeypadDispatcher.h"
 #include "scene2d/runtime/TouchDispatcher.h"
 #include "scene2d/services/Settings.h"
 #include "support/TempDir.h"
@@ -31,8 +32,13 @@ struct DispatcherSink : InputSink {
     void touchMoved(int id, const s2d::Vec2& p) override { touches()->touchMoved(id, p); }
     void touchEnded(int id, const s2d::Vec2& p) override { touches()->touchEnded(id, p); }
     void touchCancelled(int id, const s2d::Vec2& p) override { touches()->touchCancelled(id, p); }
-    void keyBack() override {}
-    void keyMenu() override {}
+    static s2d::KeypadDispatcher* keys() {
+        return s2d::Director::getInstance()->getKeypadDispatcher();
+    }
+    void keyBack() override { keys()->keyBack(); }
+    void keyMenu() override { keys()->keyMenu(); }
+    void keyDirection(s2d::KeyDirection d) override { keys()->keyDirection(d); }
+    void keyConfirm() override { keys()->keyConfirm(); }
 };
 
 class DesktopBattle : public ::testing::Test {

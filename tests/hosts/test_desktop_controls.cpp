@@ -34,6 +34,11 @@ struct ControlsSink : InputSink {
     }
     void keyBack() override { events.push_back({"back", -1, {}}); }
     void keyMenu() override { events.push_back({"menu", -1, {}}); }
+    void keyDirection(s2d::KeyDirection d) override {
+        static const char* const names[] = {"left", "right", "up", "down"};
+        events.push_back({names[static_cast<int>(d)], -1, {}});
+    }
+    void keyConfirm() override { events.push_back({"confirm", -1, {}}); }
     // "began 1 240,640" with points rounded to whole design points.
     std::vector<std::string> lines() const {
         std::vector<std::string> out;
@@ -166,22 +171,23 @@ TEST_F(ControlsTest, ALongSteerIsPutDownAgainAtHomeAndNeverLiftedOverTheButtons)
     EXPECT_EQ(input_.fingersDown(), 0);
 }
 
-TEST_F(ControlsTest, KeysAndControllerButtonsTapTheBattleButtons) {
+TEST_F(ControlsTest, KeysAndControllerButtonsTapTheBattleButtonsOnlyInABattle) {
     struct Case {
         const char* name;
         std::function<void()> press;
         s2d::Vec2 at;
+        std::vector<std::string> outside;  // what the press is in the menus
     };
     const s2d::Vec2 special(DesktopInput::kSpecialX, DesktopInput::kSpecialY);
     const s2d::Vec2 shield(DesktopInput::kShieldX, DesktopInput::kShieldY);
     const s2d::Vec2 pause(DesktopInput::kPauseX, DesktopInput::kPauseY);
     const std::vector<Case> cases = {
-        {"Q", [&] { press(SDLK_q); }, special},
-        {"E", [&] { press(SDLK_e); }, shield},
-        {"P", [&] { press(SDLK_p); }, pause},
-        {"controller X", [&] { button(SDL_CONTROLLER_BUTTON_X); }, special},
-        {"controller B", [&] { button(SDL_CONTROLLER_BUTTON_B); }, shield},
-        {"controller Start", [&] { button(SDL_CONTROLLER_BUTTON_START); }, pause},
+        {"Q", [&] { press(SDLK_q); }, special, {}},
+        {"E", [&] { press(SDLK_e); }, shield, {}},
+        {"P", [&] { press(SDLK_p); }, pause, {}},
+        {"controller X", [&] { button(SDL_CONTROLLER_BUTTON_X); }, special, {}},
+        {"controller B", [&] { button(SDL_CONTROLLER_BUTTON_B); }, shield, {"back"}},
+        {"controller Start", [&] { button(SDL_CONTROLLER_BUTTON_START); }, pause, {"confirm"}},
     };
     // Inside the rectangles the battle tests the release against.
     EXPECT_TRUE(s2d::Rect(0, 0, 100, 100).containsPoint(special));
@@ -199,7 +205,7 @@ TEST_F(ControlsTest, KeysAndControllerButtonsTapTheBattleButtons) {
         battle_ = false;
         sink_.events.clear();
         c.press();
-        EXPECT_TRUE(sink_.events.empty()) << c.name << ": only a battle has these buttons";
+        EXPECT_EQ(sink_.lines(), c.outside) << c.name << ": only a battle has these buttons";
         battle_ = true;
     }
     sink_.events.clear();
@@ -288,6 +294,60 @@ TEST_F(ControlsTest, ControllerBackIsTheBackKeyEverywhere) {
     EXPECT_EQ(sink_.lines(), (std::vector<std::string>{"back", "back"}));
 }
 
+TEST_F(ControlsTest, InTheMenusTheDPadAndStickMoveTheFocusAndRepeatWhileHeld) {
+    battle_ = false;
+    const int first = DesktopInput::kMenuFirstRepeatSteps, then = DesktopInput::kMenuRepeatSteps;
+    struct Case {
+        const char* name;
+        std::function<void()> hold, letGo;
+        const char* way;  // null: no way
+    };
+    const std::vector<Case> cases = {
+        {"d-pad up", [&] { button(SDL_CONTROLLER_BUTTON_DPAD_UP); },
+         [&] { button(SDL_CONTROLLER_BUTTON_DPAD_UP, false); }, "up"},
+        {"d-pad right", [&] { button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT); },
+         [&] { button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false); }, "right"},
+        {"stick down (its y grows downwards)", [&] { axis(SDL_CONTROLLER_AXIS_LEFTY, 32767); },
+         [&] { axis(SDL_CONTROLLER_AXIS_LEFTY, 0); }, "down"},
+        {"stick mostly left, a little up",
+         [&] {
+             axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);
+             axis(SDL_CONTROLLER_AXIS_LEFTY, -26000);
+         },
+         [&] {
+             axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+             axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+         },
+         "left"},
+        {"stick pushed only a little", [&] { axis(SDL_CONTROLLER_AXIS_LEFTX, 12000); },
+         [&] { axis(SDL_CONTROLLER_AXIS_LEFTX, 0); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        sink_.events.clear();
+        c.hold();
+        steps(1);
+        std::vector<std::string> expected;
+        if (c.way) expected.push_back(c.way);
+        EXPECT_EQ(sink_.lines(), expected) << c.name << ": at once";
+        steps(first - 1);
+        EXPECT_EQ(sink_.lines(), expected) << c.name << ": no repeat yet";
+        steps(1);
+        if (c.way) expected.push_back(c.way);
+        EXPECT_EQ(sink_.lines(), expected) << c.name << ": the first repeat";
+        steps(then);
+        if (c.way) expected.push_back(c.way);
+        EXPECT_EQ(sink_.lines(), expected) << c.name << ": then faster";
+        c.letGo();
+        steps(first * 2);
+        EXPECT_EQ(sink_.lines(), expected) << c.name << ": let go, nothing more";
+        EXPECT_EQ(input_.fingersDown(), 0) << c.name << ": no steering finger in the menus";
+    }
+    sink_.events.clear();
+    button(SDL_CONTROLLER_BUTTON_A);
+    button(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(sink_.lines(), (std::vector<std::string>{"confirm", "back"}));
+}
+
 TEST_F(ControlsTest, LosingTheFocusCancelsTheSteeringAndForgetsWhatWasHeld) {
     press(SDLK_LEFT);
     axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
@@ -348,7 +408,10 @@ TEST(InputRecorder, WritesEverythingAsADriverScriptAndPassesItOn) {
         rec.touchBegan(12, {9, 9});  // beyond the driver's fingers: passed on, not written
         rec.touchCancelled(0, {4, 5});
         rec.keyBack();
-        rec.quitAnswered(false);
+        rec.keyDirection(s2d::KeyDirection::Left);
+        rec.keyDirection(s2d::KeyDirection::Down);
+        rec.keyConfirm();
+        rec.focusLost();
         rec.stepped();
         rec.background();
         rec.foreground();
@@ -381,7 +444,10 @@ TEST(InputRecorder, WritesEverythingAsADriverScriptAndPassesItOn) {
                          "touch up 50 50 3",
                          "touch cancel 4 5",
                          "key back",
-                         "host quit no",
+                         "key left",
+                         "key down",
+                         "key confirm",
+                         "unfocus",
                          "frames 1",
                          "background",
                          "foreground",
@@ -394,7 +460,7 @@ TEST(InputRecorder, WritesEverythingAsADriverScriptAndPassesItOn) {
                      }));
     EXPECT_EQ(std::strtof("0.333333343", nullptr), 1.0f / 3.0f) << "points read back exactly";
     EXPECT_EQ(std::strtof("799.900024", nullptr), 799.9f);
-    EXPECT_EQ(next.events.size(), 9u) << "every event reaches the game, the recorded or not";
+    EXPECT_EQ(next.events.size(), 12u) << "every event reaches the game, the recorded or not";
     Language::instance().reset();
 }
 

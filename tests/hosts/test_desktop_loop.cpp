@@ -139,6 +139,10 @@ struct RecordingSink : InputSink {
     void touchCancelled(int id, const s2d::Vec2& p) override { add("cancelled", id, p); }
     void keyBack() override { events.push_back("back"); }
     void keyMenu() override { events.push_back("menu"); }
+    void keyDirection(s2d::KeyDirection d) override {
+        events.push_back("direction " + std::to_string(static_cast<int>(d)));
+    }
+    void keyConfirm() override { events.push_back("confirm"); }
 };
 
 class DesktopInputTest : public ::testing::Test {
@@ -214,21 +218,32 @@ TEST_F(DesktopInputTest, FingersGetFreeIdsAndMadeUpEventsAreIgnored) {
     EXPECT_EQ(input_.fingersDown(), 0);
 }
 
-TEST_F(DesktopInputTest, KeysMapToBackAndMenu) {
+TEST_F(DesktopInputTest, KeysMapToBackMenuConfirmAndDirectionsOutsideABattle) {
+    // Each key pressed, then held (the system's repeat).
     const struct {
         SDL_Keycode sym;
-        const char* expected;
-    } cases[] = {{SDLK_ESCAPE, "back"}, {SDLK_BACKSPACE, "back"}, {SDLK_AC_BACK, "back"},
-                 {SDLK_F1, "menu"},     {SDLK_MENU, "menu"},      {SDLK_a, nullptr},
-                 {SDLK_RETURN, nullptr}};
+        std::vector<std::string> expected;
+    } cases[] = {
+        {SDLK_ESCAPE, {"back"}},
+        {SDLK_BACKSPACE, {"back"}},
+        {SDLK_AC_BACK, {"back"}},
+        {SDLK_F1, {"menu"}},
+        {SDLK_MENU, {"menu"}},
+        {SDLK_RETURN, {"confirm"}},
+        {SDLK_KP_ENTER, {"confirm"}},
+        {SDLK_SPACE, {"confirm"}},
+        // A held direction key moves the focus on with the system's repeats.
+        {SDLK_a, {"direction 0", "direction 0"}},
+        {SDLK_RIGHT, {"direction 1", "direction 1"}},
+        {SDLK_w, {"direction 2", "direction 2"}},
+        {SDLK_DOWN, {"direction 3", "direction 3"}},
+        {SDLK_z, {}},
+    };
     for (const auto& c : cases) {
         sink_.events.clear();
         input_.handle(key(c.sym));
-        input_.handle(key(c.sym, 1));  // held down: the repeats are not new presses
-        if (c.expected)
-            EXPECT_EQ(sink_.events, std::vector<std::string>{c.expected}) << c.sym;
-        else
-            EXPECT_TRUE(sink_.events.empty()) << c.sym;
+        input_.handle(key(c.sym, 1));
+        EXPECT_EQ(sink_.events, c.expected) << c.sym;
     }
 }
 

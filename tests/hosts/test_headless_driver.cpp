@@ -98,6 +98,10 @@ TEST_F(DriverTest, MalformedCommandsAnswerAnErrorAndFailTheRun) {
         {"key home", "usage: key"},
         {"key", "usage: key"},
         {"host quit maybe", "usage: host"},
+        {"host quit no", "usage: host"},
+        {"key select", "usage: key"},
+        {"focus now", "usage: focus"},
+        {"unfocus 1", "usage: unfocus"},
         {"host music 2", "usage: host"},
         {"host volume 1", "usage: host"},
         {"dump 1//2", "bad tag path"},
@@ -224,47 +228,30 @@ TEST_F(DriverTest, KeysReachTheKeypadDispatcher) {
 
 // --- the host side of the bridge ---
 
-TEST_F(DriverTest, QuitQuestionIsDeclinedByDefaultOnTheNextStep) {
-    runScene();
-    s2d::Director* director = s2d::Director::getInstance();
-    director->pause();  // as the battle does before it asks
-    showExitLayer("", "quit?");
-    EXPECT_TRUE(driver.host().questionPending);
-    EXPECT_TRUE(director->isPaused()) << "the answer waits for the next step";
-    run({"frames 1"});
-    EXPECT_FALSE(driver.host().questionPending);
-    EXPECT_EQ(driver.host().questionsAsked, 1);
-    EXPECT_EQ(driver.host().questionsAnswered, 1);
-    EXPECT_FALSE(director->isPaused()) << "cancelExit resumes the director";
-    EXPECT_FALSE(director->isEnded());
-    EXPECT_FALSE(driver.finished());
+TEST_F(DriverTest, HostQuitSaysWhetherTheHostCanBeQuit) {
+    const struct {
+        const char* line;
+        bool offered;
+    } cases[] = {{"host quit none", false}, {"host quit yes", true}, {"host quit none", false}};
+    EXPECT_TRUE(host::HostRegistry::instance().offersQuit()) << "a desktop host by default";
+    for (const auto& c : cases) {
+        EXPECT_TRUE(run({c.line}).empty()) << c.line;
+        EXPECT_EQ(host::HostRegistry::instance().offersQuit(), c.offered) << c.line;
+        EXPECT_EQ(one("host")["host"]["quit"], c.offered ? "yes" : "none") << c.line;
+    }
 }
 
-TEST_F(DriverTest, QuitQuestionAnsweredYesEndsTheRunSilently) {
+TEST_F(DriverTest, TheGameEndingEndsTheRunSilently) {
     runScene();
-    run({"host quit yes", "frames 3"});
-    EXPECT_FALSE(driver.finished()) << "no question yet";
-    showExitLayer("", "quit?");
+    run({"frames 3"});
+    EXPECT_FALSE(driver.finished());
+    s2d::Director::getInstance()->end();  // as the confirmed quit question does
     auto answers = run({"frames 5", "scene", "hash", "get diamond_count"});
     EXPECT_TRUE(answers.empty()) << "nothing is answered once the game ended";
     EXPECT_TRUE(driver.finished());
     EXPECT_TRUE(driver.directorEnded());
-    EXPECT_TRUE(s2d::Director::getInstance()->isEnded());
     EXPECT_EQ(driver.exitStatus(), 0);
     EXPECT_FALSE(driver.feed("frames 1"));
-}
-
-TEST_F(DriverTest, QuitAnswerCanChangeBetweenQuestions) {
-    runScene();
-    showExitLayer("", "quit?");
-    run({"frames 1", "host quit yes", "host quit no"});
-    showExitLayer("", "quit?");
-    run({"frames 1"});
-    EXPECT_FALSE(driver.finished());
-    EXPECT_EQ(driver.host().questionsAnswered, 2);
-    json host = one("host");
-    EXPECT_EQ(host["host"]["questions"], 2);
-    EXPECT_EQ(host["host"]["quit"], "no");
 }
 
 TEST_F(DriverTest, MusicPreferenceIsRegisteredOrRemoved) {
@@ -301,9 +288,6 @@ TEST_F(DriverTest, HostMethodsLeaveWithTheDriver) {
         EXPECT_EQ(getMusicEnable(), 1);
     }
     EXPECT_EQ(getMusicEnable(), -10000);
-    EXPECT_EQ(host::HostRegistry::instance().find(host::kHelperClass, "showExitLayer",
-                                                  host::kSigShowExitLayer),
-              nullptr);
 }
 
 // --- the application hooks ---

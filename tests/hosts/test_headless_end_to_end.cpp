@@ -78,8 +78,9 @@ TEST(HeadlessProgram, HelpAndBadOptions) {
     std::string text;
     for (const auto& l : help.lines) text += l + "\n";
     for (const char* word :
-         {"frames N", "host quit yes|no", "dump [TAG/TAG/...]", "get KEY", "set KEY", "hash",
-          "battle STAGE PLANE MODE", "autopilot on|off", "exit status 2"})
+         {"frames N", "host quit yes|none", "key back|menu|up|down|left|right|confirm",
+          "dump [TAG/TAG/...]", "get KEY", "set KEY", "hash", "battle STAGE PLANE MODE",
+          "autopilot on|off", "exit status 2"})
         EXPECT_NE(text.find(word), std::string::npos) << word;
 
     EXPECT_EQ(runProgram(dir, "--seed x").status, 2);

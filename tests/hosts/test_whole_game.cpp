@@ -182,13 +182,17 @@ protected:
 TEST_F(WholeGame, FirstStagesOfAFirstTimePlayer) {
     launchToMainMenu();
 
-    // The back key asks the host; "no" leaves the menu and the stored progress as they were.
+    // The back key asks whether to quit, in the game's own dialog; the back key again cancels
+    // it and leaves the menu and the stored progress as they were.
     const std::map<std::string, std::string> before = store().values();
-    feed("host quit no");
+    auto quitQuestion = [&] { return findByTag(shownScene(), MainMenuLayer::kTagQuitQuestion); };
     feed("key back");
     frames(2);
-    EXPECT_EQ(driver.host().questionsAsked, 1);
-    EXPECT_EQ(driver.host().questionsAnswered, 1);
+    ASSERT_NE(quitQuestion(), nullptr);
+    EXPECT_STREQ(quitQuestion()->className(), "QuitDlg");
+    feed("key back");
+    frames(2);
+    EXPECT_EQ(quitQuestion(), nullptr);
     EXPECT_EQ(currentScene(), SCENE_MAIN_MENU);
     EXPECT_FALSE(s2d::Director::getInstance()->isEnded());
     EXPECT_FALSE(s2d::Director::getInstance()->isPaused());
@@ -298,18 +302,22 @@ TEST_F(WholeGame, BossModePauseAndTheWayHome) {
     EXPECT_EQ(battle()->getPlayerId(), 2);
     feed("autopilot off");
 
-    // The back key in battle asks the host; "no" lets the battle go on.
-    const int asked = driver.host().questionsAsked;
+    // The back key in battle opens the pause menu; the back key there continues it (3-2-1).
+    s2d::Node* hud = battle()->getChildByTag(Battle::kTagHud);
+    ASSERT_NE(hud, nullptr);
     const float elapsed = static_cast<float>(battle()->getElapsedSeconds());
     feed("key back");
     frames(120);
-    EXPECT_EQ(driver.host().questionsAsked, asked + 1);
+    ASSERT_NE(hud->getChildByTag(Battle::kTagHudPause), nullptr);
+    EXPECT_EQ(static_cast<float>(battle()->getElapsedSeconds()), elapsed) << "frozen";
+    feed("key back");
+    frames(1);
+    EXPECT_EQ(hud->getChildByTag(Battle::kTagHudPause), nullptr);
+    frames(240);
     EXPECT_EQ(currentScene(), SCENE_GAME);
     EXPECT_GT(static_cast<float>(battle()->getElapsedSeconds()), elapsed);
 
     // Pause, sound off, continue: 3-2-1 and the stage moves again exactly 3 s later.
-    s2d::Node* hud = battle()->getChildByTag(Battle::kTagHud);
-    ASSERT_NE(hud, nullptr);
     tap(470, 790);
     ASSERT_NE(hud->getChildByTag(Battle::kTagHudPause), nullptr);
     tap(240, 410);
@@ -420,7 +428,7 @@ TEST_F(WholeGame, AHostWithoutQuitGetsNoQuitButtonAndNoQuestion) {
     feed("key back");
     tap(410, 50);  // where the quit button was
     frames(3);
-    EXPECT_EQ(driver.host().questionsAsked, 0);
+    EXPECT_EQ(findByTag(shownScene(), MainMenuLayer::kTagQuitQuestion), nullptr);
     EXPECT_FALSE(s2d::Director::getInstance()->isEnded());
     EXPECT_EQ(currentScene(), SCENE_MAIN_MENU);
     feed("host");

@@ -2,7 +2,7 @@
 # The soak: the autopilot plays the whole campaign (stages 1-8) in stage mode and boss mode with
 # each of the four planes, in the sanitizer build, while a seeded random source pauses and
 # resumes through the HUD, sends the game to the background and back and presses the back key
-# (the host answers the quit question with "no"). Then one short stage under valgrind for leaks.
+# (the pause menu opens; the script continues it). Then one short stage under valgrind for leaks.
 # Any sanitizer report, leak, crash, hang or unexpected exit fails the soak.
 #
 # usage: tools/soak/soak.sh BUILD_ASAN_DIR [BUILD_DIR_FOR_VALGRIND]
@@ -45,8 +45,11 @@ stage_lines() {
         echo "autopilot on" ;;
       1)  # to the background and back
         echo "background"; echo "frames $((1 + RANDOM % 120))"; echo "foreground" ;;
-      2)  # the back key: the quit question, answered "no"
-        echo "key back"; echo "frames $((2 + RANDOM % 60))" ;;
+      2)  # the back key opens the pause menu; the back key again continues (3-2-1)
+        echo "autopilot off"
+        echo "key back"; echo "frames $((2 + RANDOM % 60))"
+        echo "key back"; echo "seconds 4"
+        echo "autopilot on" ;;
     esac
   done
   echo "wait result 400"
@@ -64,7 +67,6 @@ for mode in $MODES; do
     script="$OUT/$name.txt"
     {
       echo "seconds 3"
-      echo "host quit no"
       echo "set have_teach false"
       echo "set step_teach 4"
       for stage in $STAGES; do stage_lines "$stage" "$plane" "$mode"; done

@@ -37,6 +37,8 @@ bool GamePlayUILayer::init() {
                                     s2d::Sprite::createWithSpriteFrameName("btn_pause_n.png"),
                                     [this](s2d::Ref* sender) { pause_logic(sender); });
     pause->setAnchorPoint(s2d::Vec2(1, 1));
+    // The keys reach it as the back key, through the battle (never as a framed focus).
+    pause->setFocusable(false);
     pause->setPosition(win.width, win.height);
     pauseMenu = s2d::Menu::create(pause);
     pauseMenu->setPosition(0, 0);
@@ -89,6 +91,20 @@ void GamePlayUILayer::pause_logic(s2d::Ref*) {
         addChild(menu, kOverlayZ, kPauseLayerTag);
     }
     pauseBattle();
+}
+
+bool GamePlayUILayer::pressPause() {
+    if (!pauseMenu->isEnabled() || !pauseMenu->isVisible() || getChildByTag(kPauseLayerTag))
+        return false;
+    pause_logic(nullptr);
+    return true;
+}
+
+bool GamePlayUILayer::isHeld() const {
+    for (const s2d::Node* child : getChildren())
+        if (dynamic_cast<const PauseLayer*>(child) || dynamic_cast<const TimerLayer*>(child))
+            return true;
+    return false;
 }
 
 void GamePlayUILayer::addTimer() {

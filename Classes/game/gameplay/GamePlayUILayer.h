@@ -33,6 +33,11 @@ public:
     void play_logic(s2d::Node* node);
     // Starts a new count-down over the HUD (z 5000).
     void addTimer();
+    // The pause button pressed by a key or the host: as a finger would, only while it works
+    // (not while the pause menu or the count-down is up). True when the menu opened.
+    bool pressPause();
+    // True while the pause menu or the count-down holds the battle.
+    bool isHeld() const;
 
     s2d::Menu* getPauseMenu() const { return pauseMenu; }
     s2d::LabelAtlas* getDiamondLabel() const { return diamondLabel; }

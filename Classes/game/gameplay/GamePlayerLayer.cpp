@@ -678,8 +678,19 @@ void GamePlayerLayer::onTouchCancelled(s2d::Touch* touch) {
 }
 
 void GamePlayerLayer::keyBackClicked() {
-    s2d::Director::getInstance()->pause();
-    showExitLayer("", "确定要退出吗？");
+    openPauseMenu();
+}
+
+bool GamePlayerLayer::isHeldByMenu() const {
+    auto* hud = dynamic_cast<GamePlayUILayer*>(getHud());
+    return hud && hud->isHeld();
+}
+
+bool GamePlayerLayer::openPauseMenu() {
+    if (gameState != kStateRunning || Config::sharedConfig()->getGameResult() != -1) return false;
+    auto* hud = dynamic_cast<GamePlayUILayer*>(getHud());
+    if (!hud) return false;
+    return hud->pressPause();
 }
 
 // --- wave scheduler delegate ---

@@ -144,8 +144,14 @@ public:
     void onTouchCancelled(s2d::Touch* touch) override;
     // A targeted, swallowing handler at kTouchPriority.
     void registerWithTouchDispatcher() override;
-    // Pauses the director and asks the host's quit question.
+    // The back key opens the pause menu while the stage runs (openPauseMenu).
     void keyBackClicked() override;
+    // Presses the HUD's pause button while the stage runs and the button works (no pause
+    // menu or count-down yet, no result): the pause menu opens over the frozen battle. True
+    // when it opened. The back key and the window losing the focus come here.
+    bool openPauseMenu();
+    // True while the HUD's pause menu or count-down holds the battle.
+    bool isHeldByMenu() const;
     void keyMenuClicked() override {}
 
     // --- what other parts of the battle call ---

@@ -7,7 +7,7 @@
 #include "game/constants/Config.h"
 #include "game/gameplay/GamePlayUILayer.h"
 #include "game/screens/OptionsDlg.h"
-#include "game/screens/ReturnDlg.h"
+#include "game/screens/QuestionDlg.h"
 #include "scene2d/nodes/Menu.h"
 #include "scene2d/nodes/MenuItemSprite.h"
 #include "scene2d/nodes/Sprite.h"
@@ -38,10 +38,16 @@ bool PauseLayer::init() {
     frames.addSpriteFramesWithFile("ui/public/timer.plist");
 
     addChild(NoTouchLayer::create());
+    setFocusScope(true);
     addChild(s2d::LayerColor::create(s2d::Color4B(0, 0, 0, 100), 480, 800), 5000, kShadeTag);
 
     auto callback = [this](s2d::Ref* item) { pauseMenuCallback(item); };
     s2d::Menu* resume = oneItemMenu("btn_continue", kContinueItem, callback);
+    // Continue is where the focus starts and what the back key presses.
+    if (auto* item = dynamic_cast<s2d::MenuItem*>(resume->getChildByTag(kContinueItem))) {
+        item->setPreferredFocus(true);
+        item->setBackItem(true);
+    }
     resume->setPosition(240, 510);
     addChild(resume, 5000);
     addChild(oneItemMenu("btn_closemusic", kSoundOffItem, callback), 5000, kSoundOffMenuTag);

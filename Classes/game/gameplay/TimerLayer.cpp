@@ -12,6 +12,8 @@
 bool TimerLayer::init() {
     if (!BasicLayer::init()) return false;
     addChild(NoTouchLayer::create());
+    // Nothing to press meanwhile: the keys reach nothing under it either.
+    setFocusScope(true);
     s2d::SpriteFrameCache::instance().addSpriteFramesWithFile("ui/public/timer.plist");
     scheduleOnce([this](float) { finishCallBack(this); }, "finishCallBack", kSeconds);
     schedule([this](float) { updateTimer(); }, "updateTimer", 1.0f);

@@ -12,6 +12,8 @@ bool DialogLayer::init() {
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    // The keys stay inside the dialog too.
+    setFocusScope(true);
     onInitDialog();
     initMenu();
     popIn();

@@ -3,7 +3,8 @@
 // captures every touch (targeted, swallowing, priority -129, ahead of every menu) while it is
 // on screen and hands its own menu only the touches that menu accepts. A concrete dialog adds
 // its pictures and labels in onInitDialog and pushes its buttons with pushMenu; they become
-// one menu at the origin. A dialog without buttons gets no menu. Main thread only.
+// one menu at the origin. A dialog without buttons gets no menu. It is a focus scope: the
+// keyboard focus stays on its buttons while it is shown. Main thread only.
 #include <vector>
 
 #include "scene2d/core/RefVector.h"

@@ -62,6 +62,7 @@ bool GameOverLayer::init() {
     // The colour's alpha dims the layer itself, not its buttons and pictures.
     setCascadeOpacityEnabled(false);
     addChild(NoTouchLayer::create());
+    setFocusScope(true);
     scheduleUpdate();
     s2d::SpriteFrameCache& frames = s2d::SpriteFrameCache::instance();
     frames.addSpriteFramesWithFile("ui/gameover/ui_gameover.plist");
@@ -98,6 +99,8 @@ void GameOverLayer::addButton(const char* normal, const char* pressed, int tag,
                                     s2d::Sprite::createWithSpriteFrameName(pressed),
                                     [this](s2d::Ref* sender) { jumpCallback(sender); });
     item->setTag(tag);
+    // On with the game (continue, or another try at a stage) is where the focus starts.
+    item->setPreferredFocus(tag == kToStageSelection);
     s2d::Menu* menu = s2d::Menu::create(item);
     menu->setPosition(position);
     menu->setEnabled(enabled);
@@ -183,6 +186,8 @@ int GameOverLayer::rateStage() {
 
 void GameOverLayer::buildFailureForm() {
     float w = winSize.width, h = winSize.height;
+    // The battle under the form, its buttons among it, goes dim: only the form's buttons act.
+    setOpacity(kFailureDim);
     s2d::Sprite* people = s2d::Sprite::create("ui/images/pic_people.png");
     people->setAnchorPoint(s2d::Vec2(1, 0));
     people->setPosition(w, h / 2 - 70);

@@ -23,6 +23,8 @@ public:
     static constexpr int kToUpgrade = 3;
     // Opacity of a button that does not react yet (continue during the first-victory tutorial).
     static constexpr uint8_t kHeldBackOpacity = 120;
+    // How dark the failure form makes the battle under it (the layer's own black).
+    static constexpr uint8_t kFailureDim = 150;
     // Children.
     static constexpr int kPanelTag = 999;
     static constexpr int kRatingTag = 1003;

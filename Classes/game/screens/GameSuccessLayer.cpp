@@ -17,6 +17,9 @@ bool GameSuccessLayer::init() {
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    // Confirm skips the banner as a touch does; no key reaches the battle under it.
+    setFocusScope(true);
+    setKeypadEnabled(true);
 
     s2d::Size win = getWinSize();
     addChild(s2d::LayerColor::create(s2d::Color4B(0, 0, 0, 100), win.width, win.height), 5000,
@@ -42,6 +45,12 @@ bool GameSuccessLayer::onTouchBegan(s2d::Touch*) {
     unschedule(kExitKey);
     autoJumpGameover();
     return true;
+}
+
+void GameSuccessLayer::keyConfirmClicked() {
+    s2d::RefPtr<GameSuccessLayer> keep(this);
+    unschedule(kExitKey);
+    autoJumpGameover();
 }
 
 void GameSuccessLayer::autoJumpGameover() {

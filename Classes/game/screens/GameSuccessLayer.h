@@ -1,8 +1,8 @@
 #pragma once
 // The stage-clear banner the battle layer puts over the frozen battle on victory (z 5000, tag
-// 1002): "mission complete" pops in over a dimmed screen; after 2 s, or at the first touch,
-// the game goes on to the result scene and the banner leaves. It claims every touch
-// (priority 8). Main thread only.
+// 1002): "mission complete" pops in over a dimmed screen; after 2 s, or at the first touch or
+// the confirm key, the game goes on to the result scene and the banner leaves. It claims every
+// touch (priority 8). Main thread only.
 #include "engine/BasicLayer.h"
 
 class GameSuccessLayer : public BasicLayer {
@@ -21,6 +21,8 @@ public:
     void onEnterTransitionDidFinish() override;
     // The first touch goes on at once (the timed exit is cancelled).
     bool onTouchBegan(s2d::Touch* touch) override;
+    // The confirm key, as the first touch.
+    void keyConfirmClicked() override;
 
     // The banner's exit: result 0 to the result scene, 1 to stage selection; then the banner
     // leaves its parent. Once gone, a further call does nothing.

@@ -35,6 +35,7 @@ bool HelpLayer::init() {
     const float w = win.width, h = win.height;
 
     addChild(NoTouchLayer::create());
+    setFocusScope(true);
     if (s2d::LayerColor* dim = s2d::LayerColor::create(s2d::Color4B(0, 0, 0, 100))) addChild(dim);
 
     if (s2d::Sprite* bg = s2d::Sprite::create("ui/images/pic_game_bg4.jpg")) {
@@ -75,6 +76,8 @@ bool HelpLayer::init() {
         "ui/images/cancel_n.png", "ui/images/cancel_s.png", [this](s2d::Ref*) { closeCallback(); });
     if (close) {
         close->setTag(kTagClose);
+        close->setPreferredFocus(true);
+        close->setBackItem(true);
         s2d::Menu* menu = s2d::Menu::create(close);
         menu->setPosition(w / 2, 100);
         addChild(menu);

@@ -7,6 +7,7 @@
 #include "game/constants/Language.h"
 #include "game/screens/HelpLayer.h"
 #include "game/screens/OptionsDlg.h"
+#include "game/screens/QuestionDlg.h"
 #include "game/screens/ScreenWidgets.h"
 #include "platform/HostBridge.h"
 #include "scene2d/nodes/Menu.h"
@@ -67,6 +68,9 @@ void MainMenuLayer::addButton(const char* frame, int itemTag, float x, float y, 
                              [this, callback](s2d::Ref* sender) { (this->*callback)(sender); });
     if (!item) return;
     item->setTag(itemTag);
+    // Stage mode is where the keyboard focus starts; the back key asks whether to quit.
+    item->setPreferredFocus(itemTag == kItemStageMode);
+    item->setBackItem(itemTag == kItemQuit);
     if (s2d::Menu* menu = screens::singleItemMenu(item, x, y)) addChild(menu, z, menuTag);
 }
 
@@ -96,7 +100,13 @@ void MainMenuLayer::onEnterTransitionDidFinish() {
 }
 
 void MainMenuLayer::keyBackClicked() {
-    showExitLayer("", screens::kQuitMessage);
+    // The quit button, when there is one, took the back key already.
+    if (hostOffersQuit()) askToQuit();
+}
+
+void MainMenuLayer::askToQuit() {
+    if (getChildByTag(kTagQuitQuestion)) return;
+    if (QuitDlg* question = QuitDlg::create()) addChild(question, kHelpZ, kTagQuitQuestion);
 }
 
 void MainMenuLayer::menuStartCallback(s2d::Ref*) {
@@ -124,7 +134,7 @@ void MainMenuLayer::helpCallback(s2d::Ref*) {
 void MainMenuLayer::mainMenuCallback(s2d::Ref* sender) {
     Config::sharedConfig()->playButtonSound();
     auto* item = dynamic_cast<s2d::Node*>(sender);
-    if (item && item->getTag() == kItemQuit) showExitLayer("", screens::kQuitMessage);
+    if (item && item->getTag() == kItemQuit) askToQuit();
     stopAllActions();
 }
 

@@ -2,7 +2,8 @@
 // The main menu: stage mode and boss mode (both on to plane selection, with the mode stored
 // for the battle), the weapon box, help, the options, the sound switch and the quit button. On its
 // first showing after each launch it takes the sound setting from the host. The layer takes no
-// touches itself (its menus do); the back key asks the host whether to quit.
+// touches itself (its menus do); the back key and the quit button ask whether to quit, in the
+// game's own dialog.
 #include "engine/BasicLayer.h"
 
 namespace s2d {
@@ -17,7 +18,8 @@ public:
     static constexpr int kTagMusicMenu = 2005;
     static constexpr int kTagMusicOff = 2006;  // the marker on the layer
     static constexpr int kTagOptionsMenu = 2007;
-    static constexpr int kTagOptions = 2008;  // the options dialog while open
+    static constexpr int kTagOptions = 2008;       // the options dialog while open
+    static constexpr int kTagQuitQuestion = 2009;  // the quit question while open
     // Item tags.
     static constexpr int kItemUpgrade = 11;
     static constexpr int kItemStageMode = 12;
@@ -51,6 +53,8 @@ public:
     void initConfigMusic();
 
 private:
+    // The quit question over the menu (z 5000), once.
+    void askToQuit();
     // The music-off marker shows exactly while "audio_on" is off.
     void showMusicMarker();
     void addButton(const char* frame, int itemTag, float x, float y, int z, int menuTag,

@@ -12,6 +12,8 @@
 #include "scene2d/nodes/ProgressTimer.h"
 #include "scene2d/nodes/Sprite.h"
 #include "scene2d/nodes/SpriteFrameCache.h"
+#include "scene2d/runtime/Director.h"
+#include "scene2d/runtime/KeypadDispatcher.h"
 
 namespace {
 
@@ -153,6 +155,7 @@ void OptionsDlg::onInitDialog() {
             more->setTag(kMoreTag + index);
             more->setScale(kArrowScale);
             more->setPosition(kMoreX, y);
+            more->setPreferredFocus(index == 0);
             pushMenu(more);
         }
         showValue(index);
@@ -161,11 +164,31 @@ void OptionsDlg::onInitDialog() {
             s2d::MenuItemImage::create("ui/images/cancel_n.png", "ui/images/cancel_s.png",
                                        [this](s2d::Ref*) { closeCallback(); })) {
         close->setTag(kCloseTag);
+        close->setBackItem(true);
         close->setPosition(240, kCloseY);
         pushMenu(close);
     }
     setColor(s2d::Color3B(0, 0, 0));
     setOpacity(128);
+    setKeypadEnabled(true);
+}
+
+bool OptionsDlg::keyDirectionClicked(s2d::KeyDirection direction) {
+    if (direction != s2d::KeyDirection::Left && direction != s2d::KeyDirection::Right) return false;
+    s2d::FocusNavigator& focus = s2d::Director::getInstance()->getKeypadDispatcher()->focus();
+    const s2d::MenuItem* on = focus.current();
+    const int rows = static_cast<int>(rows_.size());
+    const int tag = on ? on->getTag() : -1;
+    int row = -1;
+    if (tag >= kLessTag && tag < kLessTag + rows) row = tag - kLessTag;
+    if (tag >= kMoreTag && tag < kMoreTag + rows) row = tag - kMoreTag;
+    if (row < 0 || !getMenu() || on->getParent() != getMenu()) return false;
+    const bool more = direction == s2d::KeyDirection::Right;
+    stepRow(row, more ? +1 : -1);
+    if (auto* arrow = dynamic_cast<s2d::MenuItem*>(
+            getMenu()->getChildByTag((more ? kMoreTag : kLessTag) + row)))
+        focus.setFocus(arrow);
+    return true;
 }
 
 void OptionsDlg::showValue(int index) {

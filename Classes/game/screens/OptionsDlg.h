@@ -1,8 +1,9 @@
 #pragma once
 // The options dialog, opened from the main menu and the pause menu: one row per option (the
 // music volume, the effects volume, full screen where the host offers it, ...), each with a
-// caption, its value and a "<" / ">" pair that steps it, and a close button. Every change is
-// stored and takes effect at once. The rows come from optionRows(), the one place a row is
+// caption, its value and a "<" / ">" pair that steps it, and a close button (the back key's).
+// Every change is stored and takes effect at once; the keyboard focus starts on the first
+// row. The rows come from optionRows(), the one place a row is
 // added. Main thread only.
 #include <functional>
 #include <string>
@@ -52,6 +53,9 @@ public:
     const char* className() const override { return "OptionsDlg"; }
 
     void onInitDialog() override;
+    // With the focus on a row's arrow, left and right step that row (the focus goes to the
+    // arrow of that side); up and down move between the rows.
+    bool keyDirectionClicked(s2d::KeyDirection direction) override;
 
     // Called once when the dialog closes (the opener refreshes what it shows).
     void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }

@@ -8,7 +8,6 @@
 #include "engine/GameManager.h"
 #include "game/constants/Config.h"
 #include "game/screens/ScreenWidgets.h"
-#include "platform/HostBridge.h"
 #include "scene2d/actions/Actions.h"
 #include "scene2d/assets/ArmatureData.h"
 #include "scene2d/nodes/Armature.h"
@@ -266,6 +265,7 @@ void PassLayer::backMenuItemCallback(s2d::Ref*) {
     GameManager::sharedGameManager()->runSceneWithID(SCENE_CHOOSE);
 }
 
-void PassLayer::keyBackClicked() {
-    showExitLayer("", screens::kQuitMessage);
+bool PassLayer::keyDirectionClicked(s2d::KeyDirection direction) {
+    return screens::selectionKey(
+        direction, [this] { showFollowingStage(); }, [this] { showPrecedingStage(); });
 }

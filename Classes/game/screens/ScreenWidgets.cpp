@@ -6,6 +6,8 @@
 #include "scene2d/nodes/Armature.h"
 #include "scene2d/nodes/Menu.h"
 #include "scene2d/nodes/Sprite.h"
+#include "scene2d/runtime/Director.h"
+#include "scene2d/runtime/KeypadDispatcher.h"
 
 namespace screens {
 
@@ -76,6 +78,8 @@ bool addSelectionBar(s2d::Node* layer, SelectionBarItems items, int buttonsZ, fl
     if (!back || !start) return false;
     back->setTag(items.backTag);
     start->setTag(items.startTag);
+    back->setBackItem(true);
+    start->setPreferredFocus(true);
     s2d::Menu* buttons = s2d::Menu::create(back, start);
     alignCentresHorizontally(buttons, 220);
     buttons->setPosition(240, 60);
@@ -101,6 +105,19 @@ bool addSelectionBar(s2d::Node* layer, SelectionBarItems items, int buttonsZ, fl
     arrows->next = singleItemMenu(right, 430, arrowsY);
     layer->addChild(arrows->prev, arrowsZ);
     layer->addChild(arrows->next, arrowsZ);
+    return true;
+}
+
+bool selectionKey(s2d::KeyDirection direction, const std::function<void()>& following,
+                  const std::function<void()>& preceding) {
+    if (direction != s2d::KeyDirection::Left && direction != s2d::KeyDirection::Right) return false;
+    const s2d::MenuItem* on =
+        s2d::Director::getInstance()->getKeypadDispatcher()->focus().current();
+    if (on && on->isBackItem()) return false;
+    if (direction == s2d::KeyDirection::Right)
+        following();
+    else
+        preceding();
     return true;
 }
 

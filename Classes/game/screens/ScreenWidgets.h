@@ -2,9 +2,11 @@
 // Pieces the front-end screens share: buttons made of a normal and a pressed sprite frame
 // ("..._n.png" / "..._s.png"), the bobbing of the selection arrows and the sweep of the scan
 // line over a preview panel. Times in seconds. Main thread only.
+#include <functional>
 #include <string>
 
 #include "scene2d/nodes/MenuItemSprite.h"
+#include "scene2d/runtime/Touch.h"
 
 namespace s2d {
 class Node;
@@ -46,11 +48,15 @@ struct SelectionArrows {
 // Adds, in this order, to `layer`: the back and start buttons in one menu at (240, 60), their
 // centres 220 points apart, on z `buttonsZ`, the start button pulsing; the glow at (385, 60)
 // on z 5001; the left and right arrows at (50, arrowsY) and (430, arrowsY) on z `arrowsZ`.
-// False (with what came before already added) when a button could not be made.
+// The keyboard focus starts on start; the back key presses back. False (with what came
+// before already added) when a button could not be made.
 bool addSelectionBar(s2d::Node* layer, SelectionBarItems items, int buttonsZ, float arrowsY,
                      int arrowsZ, SelectionArrows* arrows);
 
-// What the back key asks the host on every screen that has no back button of its own.
-constexpr const char* kQuitMessage = "确定要退出吗？";
+// The left and right keys on a selection screen: the swipe's step to the following or the
+// preceding entry, unless the focus is on the back button (then they move the focus).
+// True when the key was used.
+bool selectionKey(s2d::KeyDirection direction, const std::function<void()>& following,
+                  const std::function<void()>& preceding);
 
 }  // namespace screens

@@ -11,7 +11,6 @@
 #include "game/screens/ScreenWidgets.h"
 #include "game/sprites/Bullet.h"
 #include "game/sprites/Player.h"
-#include "platform/HostBridge.h"
 #include "scene2d/actions/Actions.h"
 #include "scene2d/assets/ArmatureData.h"
 #include "scene2d/nodes/Armature.h"
@@ -250,6 +249,7 @@ void ShipLayer::backMenuItemCallback(s2d::Ref*) {
     GameManager::sharedGameManager()->runSceneWithID(SCENE_MAIN_MENU);
 }
 
-void ShipLayer::keyBackClicked() {
-    showExitLayer("", screens::kQuitMessage);
+bool ShipLayer::keyDirectionClicked(s2d::KeyDirection direction) {
+    return screens::selectionKey(
+        direction, [this] { showFollowingPlane(); }, [this] { showPrecedingPlane(); });
 }

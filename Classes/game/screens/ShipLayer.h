@@ -64,7 +64,8 @@ public:
     void update(float dt) override;
     bool onTouchBegan(s2d::Touch* touch) override;
     void onTouchEnded(s2d::Touch* touch) override;
-    void keyBackClicked() override;
+    // Left and right step the selection as a swipe does (the back button is the back key's).
+    bool keyDirectionClicked(s2d::KeyDirection direction) override;
 
 private:
     // One step along the planes, as the arrows and swipes make it (nothing at either end).

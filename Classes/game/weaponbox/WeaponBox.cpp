@@ -188,6 +188,9 @@ void WeaponBox::buildUpgradeMenu() {
                         [this](s2d::Ref* sender) { upgradeCallBack(sender); });
         item->setTag(i);
         item->setEnabled(!isTeach || i == 0);
+        // The keyboard focus on a button shows its row, as a touch on the row does.
+        item->setPreferredFocus(i == 0);
+        item->setFocusCallback([this, i](s2d::MenuItem*) { selectRow(i); });
         // A row the table does not have shows no button.
         item->setVisible(hasAttribute(i));
         items.push_back(item);
@@ -203,6 +206,7 @@ void WeaponBox::buildBackMenu() {
         frameButton("btn_back_n.png", "btn_back_s.png", "btn_back_s.png",
                     [this](s2d::Ref* sender) { cancelMenuItemCallback(sender); });
     back->setTag(kBackItemTag);
+    back->setBackItem(true);
     backMenu = s2d::Menu::create(back);
     backMenu->setPosition(70, 750);
     backMenu->setEnabled(storedTeachStep() != 0);

@@ -1,13 +1,14 @@
-#include "game/screens/ReturnDlg.h"
-#include "game/constants/Language.h"
+#include "game/screens/QuestionDlg.h"
 
 #include "engine/GameManager.h"
+#include "game/constants/Language.h"
+#include "scene2d/core/Log.h"
 #include "scene2d/nodes/Label.h"
 #include "scene2d/nodes/MenuItemImage.h"
 #include "scene2d/nodes/Sprite.h"
 #include "scene2d/runtime/Director.h"
 
-void ReturnDlg::onInitDialog() {
+void QuestionDlg::onInitDialog() {
     const s2d::Size win = s2d::Director::getInstance()->getWinSize();
     const float w = win.width, h = win.height;
 
@@ -19,9 +20,9 @@ void ReturnDlg::onInitDialog() {
         title->setPosition(w / 2, h / 2 + 50);
         addChild(title);
     }
-    if (s2d::Label* question = s2d::Label::create(tr("是否返回主菜单?"), "Arial-BoldMT", 20)) {
-        question->setPosition(w / 2, h / 2);
-        addChild(question);
+    if (s2d::Label* text = s2d::Label::create(tr(question()), "Arial-BoldMT", 20)) {
+        text->setPosition(w / 2, h / 2);
+        addChild(text);
     }
     s2d::MenuItemImage* ok =
         s2d::MenuItemImage::create("ui/images/ok_dlg_n.png", "ui/images/ok_dlg_s.png",
@@ -29,8 +30,14 @@ void ReturnDlg::onInitDialog() {
     s2d::MenuItemImage* cancel =
         s2d::MenuItemImage::create("ui/images/cancel_dlg_n.png", "ui/images/cancel_dlg_s.png",
                                    [this](s2d::Ref*) { cancelMenuItemCallback(); });
-    if (ok) ok->setPosition(w / 2 + 100, h / 2 - 150);
-    if (cancel) cancel->setPosition(w / 2 - 100, h / 2 - 150);
+    if (ok) {
+        ok->setPosition(w / 2 + 100, h / 2 - 150);
+        ok->setPreferredFocus(true);
+    }
+    if (cancel) {
+        cancel->setPosition(w / 2 - 100, h / 2 - 150);
+        cancel->setBackItem(true);
+    }
     pushMenu(ok);
     pushMenu(cancel);
 
@@ -38,14 +45,25 @@ void ReturnDlg::onInitDialog() {
     setOpacity(128);
 }
 
-void ReturnDlg::okMenuItemCallback() {
-    GameManager::sharedGameManager()->runSceneWithID(SCENE_MAIN_MENU);
+void QuestionDlg::okMenuItemCallback() {
+    s2d::RefPtr<QuestionDlg> keep(this);
+    confirmed();
     cancelMenuItemCallback();
 }
 
-void ReturnDlg::cancelMenuItemCallback() {
+void QuestionDlg::cancelMenuItemCallback() {
+    if (!getParent()) return;
     // Called from inside the dialog's own touch handling: it stays alive until the step ends.
     retain();
     autorelease();
     removeFromParentAndCleanup(true);
+}
+
+void ReturnDlg::confirmed() {
+    GameManager::sharedGameManager()->runSceneWithID(SCENE_MAIN_MENU);
+}
+
+void QuitDlg::confirmed() {
+    s2d::log("quit: the player confirmed");
+    s2d::Director::getInstance()->end();
 }
