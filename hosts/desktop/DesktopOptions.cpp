@@ -98,6 +98,8 @@ std::string DesktopOptions::usage() {
            cli::optionLines(table()) +
            "\nMouse drag or touch is the finger. In a battle the arrow keys, WASD, a\n"
            "controller's left stick or d-pad steer; Q / controller X is the special attack,\n"
-           "E / controller B the shield, P / controller Start the pause button. Escape,\n"
-           "Backspace or controller Back is the back key, F1 the menu key, F11 fullscreen.\n";
+           "E / controller B the shield, P / controller Start the pause button. In the\n"
+           "menus the same keys, stick and d-pad move the focus; Enter, Space, controller A\n"
+           "or Start press it. Escape, Backspace, controller Back (and B in the menus) go\n"
+           "back one screen, F1 is the menu key, F11 fullscreen.\n";
 }

@@ -55,7 +55,8 @@ public:
 
     // Replaces what is stored by `bytes`, whole and atomically: whatever happens (a crash, a
     // power cut) leaves the old bytes or the new ones, never a mix. Returns once they are
-    // kept; empty on success, else the failed step and why.
+    // kept, or handed to a store that commits them whole by itself (a browser's database,
+    // which cannot be waited for); empty on success, else the failed step and why.
     virtual std::string replace(const std::string& bytes) = 0;
 
     // Lets go of what open() took. Nothing more is written until the next open().

@@ -637,3 +637,69 @@ TEST_F(EnemyTest, ExtremeValuesDoNotWrap) {
         EXPECT_EQ(e->getExtraPropertyRate(c.rate), c.chance) << c.passIndex << ", " << c.rate;
     }
 }
+
+namespace {
+
+// Counts what is drawn, by blend mode.
+class BlendCounter : public s2d::Renderer {
+public:
+    s2d::TextureId createTexture(const s2d::ImageData&) override { return next_++; }
+    void destroyTexture(s2d::TextureId) override {}
+    void beginFrame(const s2d::Rect&, const s2d::Size&) override { alpha = additive = 0; }
+    void drawTriangles(s2d::TextureId, const s2d::Vertex*, std::size_t count,
+                       s2d::BlendMode blend) override {
+        (blend == s2d::BlendMode::Additive ? additive : alpha) += count;
+    }
+    void endFrame() override {}
+    std::size_t alpha = 0, additive = 0;
+
+private:
+    s2d::TextureId next_ = 100;
+};
+
+}  // namespace
+
+TEST_F(EnemyTest, AHitThatTakesHitPointsFlashesTheSpriteBrieflyAndFading) {
+    struct Case {
+        const char* name;
+        Vec2 at;
+        int damage;
+        bool flashes;
+    };
+    const Case cases[] = {
+        {"a hit on screen", {240, 400}, 4, true},
+        {"a hit off screen", {240, 900}, 4, false},
+        {"no damage", {240, 400}, 0, false},
+    };
+    BlendCounter renderer;
+    s2d::Director* director = s2d::Director::getInstance();
+    for (const Case& c : cases) {
+        Enemy* e = place(record(), c.at);
+        e->setPosition(240, 400);  // drawn where the screen shows it
+        director->render(renderer);
+        ASSERT_GT(renderer.alpha, 0u) << c.name << ": the animation is drawn";
+        EXPECT_EQ(renderer.additive, 0u) << c.name << ": no flash before the hit";
+        const std::size_t plain = renderer.alpha;
+        e->setPosition(c.at);
+        e->hurt(c.damage);
+        e->setPosition(240, 400);
+        director->render(renderer);
+        EXPECT_EQ(renderer.additive, c.flashes ? plain : 0u) << c.name << ": a bright copy";
+        EXPECT_EQ(renderer.alpha, plain) << c.name << ": the enemy itself as before";
+        EXPECT_EQ(e->hitFlashOpacity(), c.flashes ? Enemy::kHitFlashOpacity : 0) << c.name;
+        uint8_t last = e->hitFlashOpacity();
+        for (int i = 1; i < Enemy::kHitFlashSteps; ++i) {
+            steps(1);
+            if (c.flashes) {
+                EXPECT_LT(e->hitFlashOpacity(), last) << c.name << ": fading";
+            }
+            EXPECT_EQ(e->hitFlashOpacity() > 0, c.flashes) << c.name;
+            last = e->hitFlashOpacity();
+        }
+        steps(1);
+        EXPECT_EQ(e->hitFlashOpacity(), 0) << c.name << ": over after the flash's steps";
+        director->render(renderer);
+        EXPECT_EQ(renderer.additive, 0u) << c.name;
+        e->removeFromParent();
+    }
+}

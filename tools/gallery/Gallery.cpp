@@ -160,6 +160,20 @@ bool busySky(Gallery& g) {
     return enemies >= 4 && explosion;
 }
 
+// An enemy in the window that a hit has just made flash.
+bool flashingEnemy(Gallery& g) {
+    Battle* b = g.battle();
+    if (!b) return false;
+    for (s2d::Node* child : b->getChildren()) {
+        auto* enemy = dynamic_cast<Enemy*>(child);
+        const s2d::Vec2 at = child->getPosition();
+        if (enemy && enemy->isVisible() && at.y > 250 && at.y < 700 &&
+            enemy->hitFlashOpacity() > Enemy::kHitFlashOpacity / 2)
+            return true;
+    }
+    return false;
+}
+
 // The boss has come down into the window.
 bool bossInView(Gallery& g) {
     Battle* b = g.battle();
@@ -173,6 +187,14 @@ void play(Gallery& g) {
     if (!g.untilScene(SCENE_MAIN_MENU)) return;
     g.frames(30);
     g.shot("main_menu");
+    g.feed("key right");  // the keyboard focus, moved from stage mode to boss mode
+    g.frames(5);
+    g.shot("main_menu_focus");
+    g.feed("key back");
+    g.frames(30);
+    g.shot("quit_question");
+    g.feed("key back");  // cancel
+    g.frames(5);
     g.tap(70, 50);
     g.frames(30);
     g.shot("help");
@@ -208,6 +230,9 @@ void play(Gallery& g) {
     g.until(
         "a wave and an explosion", [&] { return busySky(g); }, 60 * 40);
     g.shot("battle");
+    g.until(
+        "an enemy flashing from a hit", [&] { return flashingEnemy(g); }, 60 * 20);
+    g.shot("enemy_hit_flash");
     g.until(
         "the shield lesson", [&] { return g.battleHas(Battle::kTagSafeTeachVeil); }, 60 * 120);
     g.feed("autopilot off");
@@ -247,6 +272,10 @@ void play(Gallery& g) {
     g.tap(470, 790);
     g.frames(10);
     g.shot("pause_menu");
+    g.feed("key down");  // shows the focus on continue
+    g.feed("key down");  // moves it to the sound switch
+    g.frames(5);
+    g.shot("pause_menu_focus");
     g.tap(240, 210);
     g.frames(30);
     g.shot("pause_options");

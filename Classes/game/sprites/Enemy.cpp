@@ -14,7 +14,9 @@
 #include "scene2d/assets/TextureCache.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/core/SafeInt.h"
+#include "scene2d/nodes/Sprite.h"
 #include "scene2d/nodes/SpriteFrameCache.h"
+#include "scene2d/runtime/Director.h"
 
 namespace {
 constexpr const char* kBulletSheet = "sprites/bullets/bullets.plist";
@@ -166,6 +168,46 @@ void Enemy::update(float /*dt*/) {
 
 void Enemy::draw(s2d::RenderContext&, const s2d::AffineTransform&, uint8_t) {}
 
+namespace {
+
+// Every sprite in the subtree of `node`.
+void collectSprites(s2d::Node* node, std::vector<s2d::Sprite*>& out) {
+    for (s2d::Node* child : node->getChildren()) {
+        if (auto* sprite = dynamic_cast<s2d::Sprite*>(child)) out.push_back(sprite);
+        collectSprites(child, out);
+    }
+}
+
+}  // namespace
+
+uint8_t Enemy::hitFlashOpacity() const {
+    if (!hitFlashing) return 0;
+    const uint64_t age = s2d::Director::getInstance()->getTotalFrames() - hitAtStep;
+    if (age >= static_cast<uint64_t>(kHitFlashSteps)) return 0;
+    const auto left = static_cast<unsigned>(kHitFlashSteps - static_cast<int>(age));
+    return static_cast<uint8_t>(kHitFlashOpacity * left / kHitFlashSteps);
+}
+
+void Enemy::visit(s2d::RenderContext& ctx, const s2d::AffineTransform& parentToWorld,
+                  uint8_t parentOpacity) {
+    UnitSprite::visit(ctx, parentToWorld, parentOpacity);
+    const uint8_t flash = hitFlashOpacity();
+    s2d::Node* animation = getChildByTag(kAnimationTag);
+    if (!flash || !isVisible() || !animation) return;
+    std::vector<s2d::Sprite*> sprites;
+    collectSprites(animation, sprites);
+    std::vector<s2d::BlendMode> modes;
+    modes.reserve(sprites.size());
+    for (s2d::Sprite* sprite : sprites) {
+        modes.push_back(sprite->getBlendMode());
+        sprite->setBlendMode(s2d::BlendMode::Additive);
+    }
+    const auto shown = static_cast<uint8_t>((getOpacity() * parentOpacity + 127) / 255);
+    animation->visit(ctx, parentToWorld.concat(nodeToParentTransform()),
+                     static_cast<uint8_t>((flash * shown + 127) / 255));
+    for (std::size_t i = 0; i < sprites.size(); ++i) sprites[i]->setBlendMode(modes[i]);
+}
+
 void Enemy::onEnter() {
     UnitSprite::onEnter();
     resumeSchedulerAndActions();
@@ -231,7 +273,13 @@ bool Enemy::createBullet(int kindCode, const BulletType& type, float angle, cons
 // --- damage and removal ---
 
 void Enemy::hurt(int damage) {
-    if (screenRect.containsPoint(getPosition())) hp = s2d::subClamped(hp, damage);
+    if (!screenRect.containsPoint(getPosition())) return;
+    const int before = hp;
+    hp = s2d::subClamped(hp, damage);
+    if (hp < before) {
+        hitFlashing = true;
+        hitAtStep = s2d::Director::getInstance()->getTotalFrames();
+    }
 }
 
 s2d::Rect Enemy::collideRect() const {

@@ -67,7 +67,8 @@ public:
     // "enemy_items", its animation and the animation's data go, the texture cache is
     // emptied and the enemy leaves its parent. The object lives on in "enemys".
     void destroy() override;
-    // Subtracts `damage` only while the position lies inside the window (edges included).
+    // Subtracts `damage` only while the position lies inside the window (edges included); a
+    // hit that takes hit points starts the hit flash.
     void hurt(int damage) override;
     // Lower-left corner (x - blockWidth / 2 (integer quotient), y), size blockWidth x
     // blockHeight: the box lies above the position.
@@ -106,6 +107,17 @@ public:
     // Draws nothing itself: the animation is a child.
     void draw(s2d::RenderContext& ctx, const s2d::AffineTransform& nodeToWorld,
               uint8_t opacity) override;
+    // The enemy as usual; during the hit flash the animation once more on top, added to what
+    // is there (a bright copy of the enemy's pictures) and fading out over the flash's steps.
+    void visit(s2d::RenderContext& ctx, const s2d::AffineTransform& parentToWorld,
+               uint8_t parentOpacity) override;
+
+    // The hit flash: kHitFlashSteps logic steps from the hit, starting at kHitFlashOpacity.
+    // Only how the enemy looks: no rule and nothing stored depends on it.
+    static constexpr int kHitFlashSteps = 6;
+    static constexpr uint8_t kHitFlashOpacity = 170;
+    // The flash's opacity now (0: none).
+    uint8_t hitFlashOpacity() const;
     // Entering the running scene resumes the enemy's updates and actions whatever the
     // shooting switch says (the switch keeps its value): a placed enemy flies, silent.
     void onEnter() override;
@@ -209,6 +221,8 @@ private:
     bool active = true;
     int speed = 0;  // design points per second
     int hp = 0, hpMax = 0;
+    uint64_t hitAtStep = 0;  // the director's step of the last hit (with hitFlashing)
+    bool hitFlashing = false;
     int moveType = 0;
     int scoreValue = 0;
     s2d::Rect screenRect;  // (0, 0, window), captured at creation
