@@ -106,6 +106,7 @@ GALLERY_DIR := $(BUILD)/gallery$(if $(filter-out zh,$(GALLERY_LANG)),-$(GALLERY_
 gallery: build
 	cmake --build $(BUILD) -j $(JOBS) --target screen_gallery
 	mkdir -p $(GALLERY_DIR)
+	rm -f $(GALLERY_DIR)/*.png
 	SDL_VIDEODRIVER=offscreen ./$(BUILD)/screen_gallery $(BUILD)/Resources $(GALLERY_DIR) \
 	  $(GALLERY_LANG)
 

@@ -81,10 +81,10 @@ std::string Language::forTag(const std::string& tag) const {
     if (primary == kSource) return kSource;
     if (isCode(primary) && isAvailable(primary)) return primary;
     const std::string fallback = isAvailable("en") ? "en" : kSource;
-    if (isCode(primary) && primary.size() <= 3)  // a language code, not "C" or "POSIX"
-        s2d::logOnce("language-missing:" + tag, "the system's language " + tag +
-                                                    " has no catalogue (" + catalogueFile(primary) +
-                                                    "): " + fallback);
+    // A language code, not "C" or "POSIX": a trace, as it is no fault of the player's.
+    if (isCode(primary) && primary.size() <= 3 && toldTags_.insert(tag).second)
+        s2d::log("the system's language %s has no catalogue (%s): %s", tag.c_str(),
+                 catalogueFile(primary).c_str(), fallback.c_str());
     return fallback;
 }
 

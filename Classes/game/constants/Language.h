@@ -68,6 +68,7 @@ private:
     std::string system_;
     s2d::Catalogue catalogue_;
     mutable std::set<std::string> untranslated_;
+    mutable std::set<std::string> toldTags_;  // system tags without a catalogue, traced
 };
 
 // The on-screen text for the Chinese `original`, in the active language.
