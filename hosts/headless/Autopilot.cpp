@@ -116,7 +116,7 @@ void Autopilot::step() {
     // The special attack goes to a boss on screen (a refused press is not tried again soon).
     Config* config = Config::sharedConfig();
     if (skillCooldown_ > 0) --skillCooldown_;
-    if (skillCooldown_ == 0 && battle->getBoss() && battle->getIsReadyPlayer() &&
+    if (hunting_ && skillCooldown_ == 0 && battle->getBoss() && battle->getIsReadyPlayer() &&
         !battle->getIsTeaching() && config->getSkillCount() >= 1 &&
         battle->getBishaRunning() == 0 && !battle->getSkillPending() &&
         inside(battle->getWinSize(), battle->getBoss()->getPosition())) {
@@ -194,6 +194,10 @@ s2d::Vec2 Autopilot::goal(GamePlayerLayer* battle, const s2d::Vec2& plane) const
     }
     if (bestItem < 1e9f) {
         want.y = std::max(want.y, kMinY);
+        return want;
+    }
+    if (!hunting_) {
+        want.x = win.width / 2;
         return want;
     }
     // Otherwise line up under the boss, or under the nearest enemy on screen.

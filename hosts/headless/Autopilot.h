@@ -3,8 +3,10 @@
 // every logic step it looks at the running battle (the plane, enemies, enemy bullets, items)
 // and moves the finger so that the plane dodges the bullets and bodies coming at it, lines up
 // under the enemy or boss it is shooting at and picks up items on the way; it taps the lesson
-// buttons when a tutorial view is up and fires the special attack at a boss. Outside a battle
-// it does nothing. Deterministic: the same game gives the same moves. Main thread only.
+// buttons when a tutorial view is up and fires the special attack at a boss. Told not to hunt,
+// it only dodges and collects: no lining up, no special attack (a player who leaves the
+// enemies alone). Outside a battle it does nothing. Deterministic: the same game gives the
+// same moves. Main thread only.
 #include <map>
 #include <vector>
 
@@ -32,6 +34,10 @@ public:
     // Turning it off lifts the finger if it is down.
     void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }
+    // Whether it lines up under enemies and bosses and launches the special attack (on by
+    // default); off, the plane waits near the bottom centre between dodges.
+    void setHunting(bool on) { hunting_ = on; }
+    bool isHunting() const { return hunting_; }
 
     // One decision, before a logic step: at most one touch event (a tap: the steering finger
     // lifted, then its own two).
@@ -72,6 +78,7 @@ private:
     static constexpr int kSkillRetryFrames = 180;
 
     bool enabled_ = false;
+    bool hunting_ = true;
     int skillCooldown_ = 0;
     bool fingerDown_ = false;
     s2d::Vec2 finger_;

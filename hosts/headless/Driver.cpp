@@ -139,7 +139,7 @@ const std::vector<Driver::Command>& Driver::commands() {
         {"hash", "hash [EXPECTED]", &Driver::cmdHash},
         {"seed", "seed N", &Driver::cmdSeed},
         {"battle", "battle STAGE(1-8) PLANE(0-3) MODE(0 stage|1 boss)", &Driver::cmdBattle},
-        {"autopilot", "autopilot on|off", &Driver::cmdAutopilot},
+        {"autopilot", "autopilot on|off|dodge", &Driver::cmdAutopilot},
         {"wait", "wait result S", &Driver::cmdWait},
         {"quit", "quit", &Driver::cmdQuit},
     };
@@ -558,9 +558,10 @@ void Driver::cmdBattle(const std::vector<std::string>& args) {
 }
 
 void Driver::cmdAutopilot(const std::vector<std::string>& args) {
-    if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
+    if (args.size() != 1 || (args[0] != "on" && args[0] != "off" && args[0] != "dodge"))
         return badCommand(std::string("usage: ") + current_->usage);
-    autopilot_.setEnabled(args[0] == "on");
+    autopilot_.setHunting(args[0] == "on");
+    autopilot_.setEnabled(args[0] != "off");
 }
 
 void Driver::cmdWait(const std::vector<std::string>& args) {

@@ -72,8 +72,9 @@ they fail. Log lines go to standard error.
   battle STAGE PLANE MODE  start a battle (stage 1-8, plane 0-3, mode 0 stage / 1 boss)
                            through the battle loading scene, as stage selection does; give
                            it once the main menu runs (about 3 s after start)
-  autopilot on|off         the built-in bot steers the plane by touch moves (dodging,
-                           lining up under enemies, collecting items) and taps the buttons
+  autopilot on|off|dodge   the built-in bot steers the plane by touch moves (dodging,
+                           lining up under enemies, collecting items) and taps the buttons;
+                           dodge: it only dodges and collects, and leaves the enemies alone
   hash EXPECTED            {"hash":..,"expected":..,"match":true|false}; a mismatch makes
                            the exit status 3 (recorded replays end with this line)
   seed N                   restart the random source with seed N (recorded replays start

@@ -230,6 +230,45 @@ TEST_F(EnemyManagerTest, TheSwaySwingsAroundWhereTheEnemyArrived) {
     }
 }
 
+// With a stay time a holding enemy leaves: it holds, its sway ends, it flies up off the screen
+// and is released there without score; without one it holds for good.
+TEST_F(EnemyManagerTest, AStayTimeLetsAHoldingEnemyLeaveWithoutScore) {
+    EnemyParams_1 swaying = record(1, 14);
+    swaying.enemy_stay_time = 3;
+    EnemyParams_1 stopping = record(2, 24);
+    stopping.enemy_stay_time = 1;
+    EnemyManager& m = make({swaying, stopping, record(3, 24)});
+    m.loadEnemy(0, 300, 900, 0, 0);
+    m.loadEnemy(1, 100, 900, 0, 0);
+    m.loadEnemy(2, 400, 900, 0, 0);
+    Enemy* sways = m.getEnemyAtIndex(0);
+    Enemy* stops = m.getEnemyAtIndex(1);
+    Enemy* stays = m.getEnemyAtIndex(2);
+    const int score = Config::sharedConfig()->getScoreValue();
+    steps(150);  // 2.5 s: the stopping one holds (1.5 s in, 1 s held), the swaying one sways
+    EXPECT_NEAR(stops->getPositionY(), 600, 0.01f);
+    EXPECT_TRUE(stops->isActive());
+    steps(60);  // 3.5 s: up by 260 (to its box's height above the top) at 300 points/s
+    EXPECT_GT(stops->getPositionY(), 800);
+    EXPECT_FALSE(stops->isActive());
+    EXPECT_TRUE(stops->getIsRelease());
+    EXPECT_NEAR(sways->getPositionY(), 600, 0.01f);
+    EXPECT_TRUE(sways->isActive()) << "2.25 s in and 3 s held: it leaves at 5.25 s";
+    steps(90);  // 5 s
+    EXPECT_TRUE(sways->isActive());
+    steps(60);  // 6 s: rising
+    EXPECT_GT(sways->getPositionY(), 600);
+    const float x = sways->getPositionX();
+    steps(30);  // 6.5 s: 260 points take 0.87 s
+    EXPECT_FALSE(sways->isActive());
+    EXPECT_NEAR(sways->getPositionY(), 860, 0.01f);
+    EXPECT_NEAR(sways->getPositionX(), x, 0.01f) << "the sway ended when it left";
+    EXPECT_TRUE(stays->isActive());
+    EXPECT_NEAR(stays->getPositionY(), 600, 0.01f);
+    for (Enemy* e : {sways, stops}) e->destroy();
+    EXPECT_EQ(Config::sharedConfig()->getScoreValue(), score);
+}
+
 TEST_F(EnemyManagerTest, CurvesHandTheirPointsToTheEnemy) {
     EnemyManager& m = make({record(1, 16), record(2, 24)});
     m.loadEnemy(0, 240, 900, 0, 0);

@@ -1,6 +1,7 @@
 // Enemy movement paths: every type's end point, duration and ending (release, stop, sway),
-// the eased variants, the jittered triangles and the random dives, each planned and then
-// flown by the engine's actions one 1/60 s step at a time.
+// the stay time that sends a holding enemy off the top, the eased variants, the jittered
+// triangles and the random dives, each planned and then flown by the engine's actions one
+// 1/60 s step at a time.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -73,7 +74,14 @@ protected:
         EnemyPathHooks hooks;
         hooks.release = [this](s2d::Node* n) { record(n, Kind::Release); };
         hooks.stop = [this](s2d::Node* n) { record(n, Kind::Stop); };
-        hooks.sway = [this](s2d::Node* n) { record(n, Kind::Sway); };
+        hooks.sway = [this](s2d::Node* n) {
+            record(n, Kind::Sway);
+            if (realSway_) n->runAction(EnemyPaths::sway());
+        };
+        hooks.leave = [this](s2d::Node* n) {
+            record(n, Kind::Leave);
+            n->stopActionByTag(EnemyPaths::kSwayTag);
+        };
         s2d::FiniteTimeAction* action = EnemyPaths::build(path, hooks);
         ASSERT_NE(action, nullptr);
         node_->runAction(action);
@@ -99,6 +107,7 @@ protected:
     s2d::Node* root_ = nullptr;
     s2d::Node* node_ = nullptr;
     int step_ = 0;
+    bool realSway_ = false;  // the sway hook runs the real endless sway
     std::vector<Hook> hooks_;
 };
 
@@ -209,6 +218,88 @@ TEST_F(PathFlight, HoldingPathsRunTheStopHookBeforeTheirSwayOrSecondLeg) {
     EXPECT_EQ(hooks_[0].at, Vec2(200, 600));
     EXPECT_EQ(hooks_[1].kind, Kind::Release);
     EXPECT_EQ(hooks_[1].step, 450);
+}
+
+// An enemy whose path holds it on screen, given a stay time, holds that long, flies straight up
+// at the leave speed until its box is above the top edge (H + h), and is released there; a
+// swaying enemy stops swaying when it leaves. Paths that already leave are not changed.
+TEST_F(PathFlight, AStayTimeSendsAHoldingEnemyOffTheTopAndReleasesIt) {
+    const float h = 50;  // the box height of input()
+    const float top = kWindow.height + h;
+    struct StayCase {
+        const char* name;
+        EnemyPathInput in;
+        float stay;
+        Vec2 held;      // where it holds (for the sway: where the sway has taken it)
+        float arrives;  // seconds, delay included
+        std::vector<Kind> hooks;
+    };
+    const StayCase cases[] = {
+        {"24 stops high",
+         input(24, {100, 900}),
+         3,
+         {100, 600},
+         2,
+         {Kind::Stop, Kind::Leave, Kind::Release}},
+        {"25 drops in and stops",
+         input(25, {300, 1000}, 0),
+         1.5f,
+         {300, 700},
+         1.5f,
+         {Kind::Stop, Kind::Leave, Kind::Release}},
+        {"8 hooks in (no stop hook)",
+         input(8, {240, 900}),
+         2,
+         {80, 600},
+         2.5f,
+         {Kind::Leave, Kind::Release}},
+        // 2 s into the sway: wait 0.5, +120 in 0.75, wait 0.5, a third of -120 in 0.75; the
+        // sway, started by the hook during a step, runs from the next step, one step behind.
+        {"14 sways, then leaves from where the sway took it",
+         input(14, {300, 900}),
+         2,
+         {280 + 160 * kStep, 600},
+         2.75f,
+         {Kind::Stop, Kind::Sway, Kind::Leave, Kind::Release}},
+    };
+    for (const StayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        realSway_ = true;
+        EnemyPathInput in = c.in;
+        in.stay = c.stay;
+        const EnemyPath path = EnemyPaths::plan(in);
+        const float rise = top - c.held.y;
+        const float leaves = c.arrives + c.stay;
+        const float released = leaves + rise / EnemyPaths::kLeaveSpeed;
+        EXPECT_EQ(path.ending(), Kind::Release);
+        EXPECT_NEAR(path.totalSeconds(), released, 1e-4);
+
+        fly(path, in.born);
+        steps(endStep(leaves) - 1);
+        EXPECT_NEAR(node_->getPosition().y, c.held.y, 0.01f) << "holds until its time is up";
+        for (const Hook& hk : hooks_) EXPECT_NE(hk.kind, Kind::Leave) << "left early";
+        steps(endStep(released) - step_);
+        ASSERT_EQ(hooks_.size(), c.hooks.size());
+        for (size_t i = 0; i < c.hooks.size(); ++i) EXPECT_EQ(hooks_[i].kind, c.hooks[i]) << i;
+        EXPECT_EQ(hooks_.back().step, endStep(released));
+        EXPECT_NEAR(hooks_.back().at.x, c.held.x, 0.5f) << "straight up";
+        EXPECT_NEAR(hooks_.back().at.y, top, 0.5f) << "released with its box above the top";
+        steps(120);
+        EXPECT_EQ(node_->getPosition(), hooks_.back().at) << "nothing moves it afterwards";
+    }
+
+    // Paths that leave by themselves keep their steps.
+    for (int type : {0, 2, 16, 18, 21}) {
+        SCOPED_TRACE(type);
+        EnemyPathInput in = input(type, {240, 900});
+        const EnemyPath plain = EnemyPaths::plan(in);
+        in.stay = 5;
+        const EnemyPath stayed = EnemyPaths::plan(in);
+        EXPECT_EQ(stayed.steps.size(), plain.steps.size());
+        EXPECT_FLOAT_EQ(stayed.totalSeconds(), plain.totalSeconds());
+    }
 }
 
 TEST_F(PathFlight, EasedVariantsKeepTheirEndAndBendTheirTiming) {

@@ -98,6 +98,9 @@ TEST(EnemyReader, AttributesUseTheLeadingNumber) {
     EXPECT_FLOAT_EQ(r.enemy_bullet_delay[0], 25.0f);
     EXPECT_FLOAT_EQ(r.enemy_bullet_pause[0], 0.5f);
     EXPECT_FLOAT_EQ(r.bullet_posdis_x[0], 0.0f);
+    EXPECT_FLOAT_EQ(r.enemy_stay_time, 6.5f);
+    EXPECT_FLOAT_EQ(EnemyReader::readEnemyInfo(fixture(), 1).enemy_stay_time, 0.0f)
+        << "without it, an enemy that stops stays";
 }
 
 TEST(EnemyReader, LaterDuplicateOverwritesOnlyWhatItHas) {

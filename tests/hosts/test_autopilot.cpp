@@ -1,6 +1,6 @@
 // The headless bot on a running battle layer: it dodges a bullet coming at the plane, lines up
-// under an enemy, fetches a power-up, taps the lesson button and leaves the plane alone when
-// it is off.
+// under an enemy (or, not hunting, keeps to the bottom centre), fetches a power-up, taps the
+// lesson button and leaves the plane alone when it is off.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,6 +64,17 @@ TEST_F(AutopilotOnBattle, LinesUpUnderAnEnemy) {
     EXPECT_LT(plane()->getPositionY(), 650 - 150) << "it keeps away below the enemy";
     EXPECT_GE(plane()->getPositionY(), headless::Autopilot::kMinY);
     EXPECT_LT(enemy->getHP(), 100000) << "and shoots it";
+}
+
+TEST_F(AutopilotOnBattle, NotHuntingItWaitsAtTheBottomCentreInsteadOfLiningUp) {
+    readyPlane();
+    addEnemy({100, 650}, 100000);
+    bot.setHunting(false);
+    bot.setEnabled(true);
+    fly(120);
+    ASSERT_NE(plane(), nullptr);
+    EXPECT_NEAR(plane()->getPositionX(), 240, 8);
+    EXPECT_NEAR(plane()->getPositionY(), headless::Autopilot::kCruiseY, 8);
 }
 
 TEST_F(AutopilotOnBattle, FetchesAPowerUpWithinReach) {

@@ -84,6 +84,7 @@ TEST_F(DriverTest, MalformedCommandsAnswerAnErrorAndFailTheRun) {
         {"autopilot", "usage: autopilot"},
         {"autopilot yes", "usage: autopilot"},
         {"autopilot on off", "usage: autopilot"},
+        {"autopilot hunt", "usage: autopilot"},
         {"frames", "usage: frames"},
         {"frames -1", "usage: frames"},
         {"frames 1.5", "usage: frames"},

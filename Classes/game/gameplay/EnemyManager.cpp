@@ -72,6 +72,7 @@ void EnemyManager::addEnemyToGameLayer(int index, float bornX, float bornY, int 
     in.speed = enemy->getSpeed();
     in.eased = enemy->getIsAddSpeed();
     in.delay = delay;
+    in.stay = enemy->getParams().enemy_stay_time;
     in.window = s2d::Director::getInstance()->getWinSize();
     const EnemyPath path = EnemyPaths::plan(in);
     if (path.hasCurve) enemy->setBezierConfig(path.curve);
@@ -80,6 +81,9 @@ void EnemyManager::addEnemyToGameLayer(int index, float bornX, float bornY, int 
     hooks.release = &EnemyManager::destroyCallBack;
     hooks.stop = &EnemyManager::transformActionCallBack;
     hooks.sway = &EnemyManager::repeatAction1;
+    hooks.leave = [](s2d::Node* node) {
+        if (node) node->stopActionByTag(EnemyPaths::kSwayTag);
+    };
     s2d::FiniteTimeAction* action = EnemyPaths::build(path, hooks);
 
     gameLayer->addChild(enemy, kEnemyZ, kEnemyTag);

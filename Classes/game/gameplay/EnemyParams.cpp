@@ -20,15 +20,15 @@ bool EnemyParams_1::operator==(const EnemyParams_1& o) const {
            sameSlots(bullet_posdis_t_x, o.bullet_posdis_t_x) &&
            sameSlots(bullet_posdis_t_y, o.bullet_posdis_t_y) && enemy_hp == o.enemy_hp &&
            enemy_speed == o.enemy_speed && enemy_move_type == o.enemy_move_type &&
-           enemy_is_speed == o.enemy_is_speed && enemy_score_value == o.enemy_score_value &&
-           enemy_block_w == o.enemy_block_w && enemy_block_h == o.enemy_block_h &&
-           enemy_ani_time_0 == o.enemy_ani_time_0 && enemy_ani_posy_0 == o.enemy_ani_posy_0 &&
-           enemy_ani_time_1 == o.enemy_ani_time_1 && enemy_ani_posy_1 == o.enemy_ani_posy_1 &&
-           enemy_ani_time_2 == o.enemy_ani_time_2 && enemy_ani_posy_2 == o.enemy_ani_posy_2 &&
-           born_x == o.born_x && born_y == o.born_y && property_id_0 == o.property_id_0 &&
-           property_rate_0 == o.property_rate_0 && property_count_0 == o.property_count_0 &&
-           property_id_1 == o.property_id_1 && property_rate_1 == o.property_rate_1 &&
-           property_count_1 == o.property_count_1;
+           enemy_is_speed == o.enemy_is_speed && enemy_stay_time == o.enemy_stay_time &&
+           enemy_score_value == o.enemy_score_value && enemy_block_w == o.enemy_block_w &&
+           enemy_block_h == o.enemy_block_h && enemy_ani_time_0 == o.enemy_ani_time_0 &&
+           enemy_ani_posy_0 == o.enemy_ani_posy_0 && enemy_ani_time_1 == o.enemy_ani_time_1 &&
+           enemy_ani_posy_1 == o.enemy_ani_posy_1 && enemy_ani_time_2 == o.enemy_ani_time_2 &&
+           enemy_ani_posy_2 == o.enemy_ani_posy_2 && born_x == o.born_x && born_y == o.born_y &&
+           property_id_0 == o.property_id_0 && property_rate_0 == o.property_rate_0 &&
+           property_count_0 == o.property_count_0 && property_id_1 == o.property_id_1 &&
+           property_rate_1 == o.property_rate_1 && property_count_1 == o.property_count_1;
 }
 
 int EnemyParams_1::usedSlotCount(int form) const {

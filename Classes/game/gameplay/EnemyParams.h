@@ -22,6 +22,9 @@ struct EnemyParams_1 {
     int enemy_speed = 0;      // design points per second
     int enemy_move_type = 0;  // movement path 0..27
     int enemy_is_speed = 0;   // nonzero: eased variant of the path
+    // Seconds an enemy whose path keeps it on screen holds there before it flies off the top
+    // and is released; 0 (or absent from the file): it stays until killed or cleared.
+    float enemy_stay_time = 0;
     int enemy_score_value = 0;
     int enemy_block_w = 0;  // collision box, design points
     int enemy_block_h = 0;

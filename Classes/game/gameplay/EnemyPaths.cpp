@@ -250,6 +250,13 @@ EnemyPath EnemyPaths::plan(const EnemyPathInput& in) {
         default:
             break;
     }
+    if (in.stay > 0 && path.ending() != Kind::Release) {
+        const float rise = H + h - path.endPoint(P).y;  // to the box's height above the top
+        path.steps.push_back(wait(in.stay));
+        path.steps.push_back(mark(Kind::Leave));
+        if (rise > 0) path.steps.push_back(moveBy({0, rise}, rise / kLeaveSpeed));
+        path.steps.push_back(mark(Kind::Release));
+    }
     return path;
 }
 
@@ -326,13 +333,18 @@ s2d::FiniteTimeAction* EnemyPaths::build(const EnemyPath& path, const EnemyPathH
             case Kind::Sway:
                 actions.push_back(hook(hooks.sway));
                 break;
+            case Kind::Leave:
+                actions.push_back(hook(hooks.leave));
+                break;
         }
     }
     return s2d::Sequence::create(actions);
 }
 
 s2d::Action* EnemyPaths::sway() {
-    return s2d::RepeatForever::create(s2d::Sequence::create(
+    s2d::Action* sway = s2d::RepeatForever::create(s2d::Sequence::create(
         s2d::DelayTime::create(0.5f), s2d::MoveBy::create(0.75f, Vec2(120, 0)),
         s2d::DelayTime::create(0.5f), s2d::MoveBy::create(0.75f, Vec2(-120, 0))));
+    sway->setTag(kSwayTag);
+    return sway;
 }

@@ -23,6 +23,7 @@ struct EnemyPathStep {
         Release,  // the enemy is released: inactive, removed without score
         Stop,     // the path holds here (the hook does nothing)
         Sway,     // the endless side-to-side sway starts
+        Leave,    // the enemy stops holding its place (its sway ends) and flies off
     };
     // Rate easings map the time fraction t to t^rate (In) or t^(1/rate) (Out).
     enum class Ease { None, RateIn, RateOut, ExponentialIn };
@@ -43,6 +44,7 @@ struct EnemyPathInput {
     int speed = 0;       // design points per second, for the paths timed by distance
     bool eased = false;  // enemy_is_speed != 0
     float delay = 0;     // seconds the enemy stands at P before it moves
+    float stay = 0;      // seconds a path that stops on screen holds there; 0: for good
     s2d::Size window;    // W x H in design points
 };
 
@@ -65,6 +67,7 @@ struct EnemyPathHooks {
     std::function<void(s2d::Node*)> release;
     std::function<void(s2d::Node*)> stop;
     std::function<void(s2d::Node*)> sway;
+    std::function<void(s2d::Node*)> leave;
 };
 
 class EnemyPaths {
@@ -72,11 +75,18 @@ public:
     static constexpr int kPathCount = 28;
     // Jitter of the triangle paths: each part uniform in [-kJitter, kJitter).
     static constexpr float kJitter = 50;
+    // How fast an enemy that held its place flies off the top, design points per second.
+    static constexpr float kLeaveSpeed = 300;
+    // Tag of the sway action on the enemy (the leave stops it).
+    static constexpr int kSwayTag = 0x5a17;
 
     // The path of `in.moveType`, starting with the wait of `in.delay`. Types 10 ... 13 draw
     // six jitter fractions and types 19, 20 two offsets from the game's random source, in
     // that order. A type outside 0 ... 27 has no path. A path timed by distance with a speed
     // of 0 or less would never arrive (or divide 0 by 0): it has no path either (logged).
+    // With `in.stay` above 0, a path that would leave the enemy on screen (stopped, swaying or
+    // at its last corner) goes on: it holds there that long, the sway ends (Leave), the enemy
+    // flies straight up at kLeaveSpeed until its box is above the top edge, and is released.
     static EnemyPath plan(const EnemyPathInput& in);
     // Whether plan() gives no path for this type and speed (the enemy stays where it is born).
     static bool staysWhereBorn(int moveType, int speed);

@@ -57,6 +57,7 @@ void EnemyReader::applyElement(const TiXmlElement* e, EnemyParams_1* r) {
     N::queryInt(e, "enemy_speed", &r->enemy_speed);
     N::queryInt(e, "enemy_move_type", &r->enemy_move_type);
     N::queryInt(e, "enemy_is_speed", &r->enemy_is_speed);
+    N::queryFloat(e, "enemy_stay_time", &r->enemy_stay_time);
     N::queryInt(e, "enemy_score_value", &r->enemy_score_value);
     N::queryInt(e, "enemy_block_w", &r->enemy_block_w);
     N::queryInt(e, "enemy_block_h", &r->enemy_block_h);
