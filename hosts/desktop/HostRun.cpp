@@ -102,16 +102,14 @@ void collectTags(const s2d::Node* node, std::set<int>& tags) {
     for (const s2d::Node* child : node->getChildren()) collectTags(child, tags);
 }
 
-// A battle is being played: its scene runs with no overlay that takes the keys (pause menu,
-// count-down, banner, result form).
-bool inBattle() {
+}  // namespace
+
+bool battleIsPlayed() {
     if (GameManager::sharedGameManager()->getCurrentScene() != SCENE_GAME) return false;
     s2d::Director* director = s2d::Director::getInstance();
     const s2d::Node* scope = director->getKeypadDispatcher()->focus().scopeThisStep();
     return scope && scope == director->getRunningScene();
 }
-
-}  // namespace
 
 void DirectorSink::touchBegan(int id, const s2d::Vec2& p) {
     s2d::Director::getInstance()->getTouchDispatcher()->touchBegan(id, p);
@@ -239,7 +237,7 @@ bool HostRun::bringUp() {
             return s2d::Director::getInstance()->convertToDesign(win->toPixels(p));
         },
         [win]() { return win->windowSize(); });
-    input_->setBattleCheck(inBattle);
+    input_->setBattleCheck(battleIsPlayed);
     return true;
 }
 
@@ -304,7 +302,7 @@ void HostRun::loseFocus() {
 }
 
 void HostRun::showCursorAsNeeded() {
-    const int shown = inBattle() ? 0 : 1;
+    const int shown = battleIsPlayed() ? 0 : 1;
     if (shown == cursorShown_) return;
     cursorShown_ = shown;
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);

@@ -39,6 +39,11 @@ enum class FrameOutcome {
     Drawn,    // one or more steps ran and the frame was drawn
 };
 
+// A battle is being played: its scene runs with no overlay that takes the keys (pause menu,
+// count-down, banner, result form). The keys and controllers steer and tap the battle's
+// buttons then, and move the focus otherwise; the cursor hides then.
+bool battleIsPlayed();
+
 // Input straight to the director's dispatchers.
 class DirectorSink : public InputSink {
 public:
