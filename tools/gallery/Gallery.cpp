@@ -205,11 +205,6 @@ void play(Gallery& g) {
     g.shot("options");
     g.tap(240, 256);  // close
     g.frames(10);
-    g.tap(410, 50);  // quit: the game's own question
-    g.frames(30);
-    g.shot("quit_question");
-    g.tap(140, 250);  // cancel
-    g.frames(10);
 
     // Stage mode: plane selection (shown on plane 2), stage 1.
     g.tap(240, 250);
