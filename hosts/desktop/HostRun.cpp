@@ -426,19 +426,26 @@ bool HostRun::start(const std::function<std::unique_ptr<s2d::Application>()>& ma
     // The replay seeds its random source at this point too, whatever the launch drew.
     s2d::setRandomSeed(seed_);
     if (recorder_) recorder_->begin(seed_, options_.sound);
+    if (!options_.frameStats.empty()) frameStats_ = std::make_unique<FrameStats>();
     clock_.reset();
     lastTick_ = SDL_GetPerformanceCounter();
     return true;
 }
 
-void HostRun::draw() {
+void HostRun::draw(bool present) {
     s2d::Director::getInstance()->render(*renderer_);
     renderer_->endFrame();
-    renderer_->present();
+    if (present) renderer_->present();
+}
+
+double HostRun::seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 FrameOutcome HostRun::frame() {
     s2d::Director* director = s2d::Director::getInstance();
+    const double passStart = frameStats_ ? seconds() : 0;
     if (ended_ || director->isEnded() || !pollEvents()) {
         ended_ = true;
         return FrameOutcome::Ended;
@@ -450,6 +457,7 @@ FrameOutcome HostRun::frame() {
     if (!director->isAnimating()) {
         // Stopped (in the background): no steps, and no time piles up meanwhile.
         clock_.reset();
+        if (frameStats_) frameStats_->interrupted();
         return FrameOutcome::Stopped;
     }
     const int due = clock_.advance(elapsed);
@@ -461,7 +469,15 @@ FrameOutcome HostRun::frame() {
         ended_ = true;
         return FrameOutcome::Ended;
     }
-    draw();
+    if (!frameStats_) {
+        draw();
+        return FrameOutcome::Drawn;
+    }
+    // The work ends where the present (which may wait for the display) begins.
+    draw(false);
+    const double workEnd = seconds();
+    renderer_->present();
+    frameStats_->frameDrawn(workEnd - passStart, seconds());
     return FrameOutcome::Drawn;
 }
 
@@ -474,6 +490,7 @@ void HostRun::finish() {
     if (recorder_)
         recorder_->finish(director->isEnded() ? std::string() : headless::Driver::stateHash());
     if (!options_.status.empty()) writeStatus();
+    if (frameStats_) frameStats_->write(options_.frameStats);
     if (windowMemory_ && (windowedWidth_ != startWidth_ || windowedHeight_ != startHeight_))
         windowMemory_->save(windowedWidth_, windowedHeight_);
 }

@@ -11,6 +11,7 @@
 #include "hosts/desktop/DesktopInput.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/FixedStepClock.h"
+#include "hosts/desktop/FrameStats.h"
 
 namespace s2d {
 class Application;
@@ -101,7 +102,10 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& e);
     // One logic step.
     void stepOnce();
-    void draw();
+    // The frame drawn, and shown unless `present` is false.
+    void draw(bool present = true);
+    // Now on the performance counter, in seconds.
+    static double seconds();
     void syncFrameSize();
     // F11: the other of full screen and window; the game stores the choice.
     void toggleFullscreen();
@@ -119,6 +123,7 @@ private:
     std::unique_ptr<s2d::Application> app_;
     DirectorSink directorSink_;
     std::unique_ptr<InputRecorder> recorder_;
+    std::unique_ptr<FrameStats> frameStats_;  // with --frame-stats
     std::unique_ptr<DesktopInput> input_;
     bool background_ = false;
     int cursorShown_ = -1;  // SDL's last setting, -1 before the first

@@ -343,7 +343,8 @@ void Driver::cmdLanguage(const std::vector<std::string>& args) {
     if (args.empty()) {
         return answer(Json{{"language", language.active()},
                            {"chosen", language.chosen()},
-                           {"available", language.available()}});
+                           {"available", language.available()},
+                           {"untranslated", language.untranslated()}});
     }
     if (args.size() != 1) return badCommand(std::string("usage: ") + current_->usage);
     if (!language.choose(args[0])) badCommand("the content has no language " + args[0]);

@@ -67,6 +67,7 @@ public:
     const HostState& host() const { return host_; }
     // The bot `autopilot on` starts.
     const Autopilot& autopilot() const { return autopilot_; }
+    Autopilot& autopilot() { return autopilot_; }
 
     // The state hash `hash` answers: 16 lower-case hex digits.
     static std::string stateHash();

@@ -4,6 +4,7 @@
 #include <tinyxml.h>
 
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <string>
 #include <thread>

@@ -18,7 +18,8 @@
 #   continues (3-2-1, the cursor hidden again); minimising opens it too; the pause menu's way to
 #   the main menu and the quit question confirmed: the game ends by itself.
 # Leaves in OUTDIR: screenshots of the window (*.png), record.txt (the recorded replay, which
-# ends with the state's hash), status.json, game.log. Exit status 0 when every step was reached.
+# ends with the state's hash), status.json, frames.json (the host's frame times, --frame-stats),
+# game.log. Exit status 0 when every step was reached.
 set -u
 PROGRAM=$1
 RESOURCES=$2
@@ -26,7 +27,7 @@ OUT=$3
 FLOW=${4:-battle}
 WAIT_SECONDS=${WAIT_SECONDS:-180}
 mkdir -p "$OUT"
-rm -f "$OUT"/*.png "$OUT/status.json" "$OUT/record.txt"
+rm -f "$OUT"/*.png "$OUT/status.json" "$OUT/record.txt" "$OUT/frames.json"
 rm -rf "$OUT/settings"
 
 fail() {
@@ -297,7 +298,8 @@ fi
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$PROGRAM" --resources "$RESOURCES" \
     --settings "$OUT/settings/settings.xml" --seed 2024 --window 480x800 \
-    --status "$OUT/status.json" --record "$OUT/record.txt" >"$OUT/game.log" 2>&1 &
+    --status "$OUT/status.json" --record "$OUT/record.txt" --frame-stats "$OUT/frames.json" \
+    >"$OUT/game.log" 2>&1 &
 GAME=$!
 
 WID=
@@ -329,5 +331,6 @@ rc=$?
 GAME=
 [ $rc -eq 0 ] || fail "the game ended with status $rc (see game.log)"
 grep -q '^hash ' "$OUT/record.txt" || fail "the recording has no closing hash"
+grep -q '"presented_ms"' "$OUT/frames.json" || fail "no frame times at exit"
 [ "$FLOW" = battle ] && check_window_kept
 echo "real window: the $FLOW flow went through"

@@ -40,6 +40,16 @@ TEST(RealWindow, LaunchIntoABattlePauseAndResumeByXInput) {
         EXPECT_EQ(testsupport::readFile(png).compare(1, 3, "PNG"), 0) << png;
     }
 
+    // The host's own frame times: every drawn frame worked and was presented at some pace.
+    const nlohmann::json frames =
+        nlohmann::json::parse(testsupport::readFile(out + "/frames.json"));
+    EXPECT_GT(frames["frames"].get<int>(), 60);
+    for (const char* part : {"work_ms", "presented_ms"}) {
+        EXPECT_GT(frames[part]["p50"].get<double>(), 0) << part;
+        EXPECT_LE(frames[part]["p50"].get<double>(), frames[part]["p99"].get<double>()) << part;
+        EXPECT_LE(frames[part]["p99"].get<double>(), frames[part]["max"].get<double>()) << part;
+    }
+
     testsupport::TempDir dir;
     testsupport::ProgramOutcome replayed = testsupport::replay(out + "/record.txt", dir.path());
     ASSERT_GT(replayed.lines.size(), 1u) << "the battle takes more than a second";
