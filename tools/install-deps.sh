@@ -14,6 +14,13 @@ PACKAGES=(
   lua5.1 libxml2-utils pngcheck vorbis-tools sox libsox-fmt-mp3 valgrind
   desktop-file-utils appstream groff-base
 )
+# `install-deps.sh web`: what the browser build and its test add (emscripten with Debian's
+# JavaScript modules, Chromium, the font subsetter, the picture shrinker; npm for the test's
+# puppeteer-core).
+if [ "${1:-}" = "web" ]; then
+  PACKAGES=(emscripten node-acorn chromium python3-fonttools imagemagick pngquant)
+  if ! command -v npm >/dev/null; then PACKAGES+=(npm); fi
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

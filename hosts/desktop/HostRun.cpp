@@ -212,7 +212,8 @@ bool HostRun::bringUp() {
     }
     window_ = s2d::sdl::SdlWindow::open("Velkarion", w, h, true);
     if (!window_) return false;
-    window_->setIcon(content.path + "/" + kWindowIcon);
+    // A page's icons are the page's (its manifest), not the canvas's.
+    if (kind_ == HostKind::Desktop) window_->setIcon(content.path + "/" + kWindowIcon);
     s2d::Size opened = window_->windowSize();
     startWidth_ = windowedWidth_ = static_cast<int>(opened.width);
     startHeight_ = windowedHeight_ = static_cast<int>(opened.height);
@@ -315,7 +316,7 @@ void HostRun::enterForeground() {
     if (app_) app_->applicationWillEnterForeground();
 }
 
-void HostRun::renderReset(bool remake) {
+std::size_t HostRun::renderReset(bool remake) {
     s2d::log("the renderer lost its textures: reloading them");
     if (remake)
         window_->recreateRenderer(*renderer_);
@@ -324,6 +325,7 @@ void HostRun::renderReset(bool remake) {
     std::size_t reloaded = s2d::TextureCache::instance().reloadAll();
     s2d::log("%zu textures reloaded", reloaded);
     syncFrameSize();
+    return reloaded;
 }
 
 void HostRun::handleWindowEvent(const SDL_WindowEvent& e) {
@@ -375,6 +377,7 @@ bool HostRun::pollEvents() {
 
 void HostRun::stepOnce() {
     input_->step();
+    if (beforeStep_) beforeStep_();
     s2d::Director::getInstance()->step();
     ++steps_;
     if (recorder_) {

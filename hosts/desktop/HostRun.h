@@ -87,9 +87,12 @@ public:
     void showCursorAsNeeded();
     // The renderer lost every texture: the SDL_Renderer made again when `remake` (a lost
     // WebGL context that came back), else kept (SDL_RENDER_DEVICE_RESET); then every texture
-    // is reloaded and the game goes on.
-    void renderReset(bool remake);
+    // is reloaded and the game goes on. Returns the number of textures uploaded again.
+    std::size_t renderReset(bool remake);
     DesktopBridge& bridge() { return *bridge_; }
+    // Called before each logic step, after the held keys have moved their finger (the
+    // browser page's autopilot).
+    void setBeforeStep(std::function<void()> hook) { beforeStep_ = std::move(hook); }
     // --screenshot: `frames` steps, one drawing saved as a PNG. The exit status.
     int takeScreenshot();
     // The end of the run: the recording's last hash, the status file, the window size kept.
@@ -136,4 +139,5 @@ private:
     FixedStepClock clock_;
     uint64_t lastTick_ = 0;  // SDL's performance counter at the last pass
     bool ended_ = false;
+    std::function<void()> beforeStep_;
 };
