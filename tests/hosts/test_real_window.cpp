@@ -58,4 +58,33 @@ TEST(RealWindow, LaunchIntoABattlePauseAndResumeByXInput) {
     EXPECT_EQ(replayed.status, 0);
 }
 
+// Under a window manager, keys only: the quit question drawn in the window, a battle paused
+// by another window taking the focus and by minimising (the cursor shown and no music over the
+// pause menu, hidden again in play), and the game quit from its own question.
+TEST(RealWindow, UnderAWindowManagerFocusLossPausesAndTheQuitQuestionIsInTheWindow) {
+    for (const char* tool : {"xvfb-run", "xdotool", "import", "openbox", "xmessage", "xprop"})
+        if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    const std::string out = std::string(VELK_BINARY_DIR) + "/real-window-wm";
+    const std::string command = std::string("xvfb-run -a -s '-screen 0 800x900x24' '") +
+                                VELK_SOURCE_DIR + "/tests/hosts/real_window.sh' '" +
+                                VELK_BINARY_DIR + "/velkarion' '" + VELK_RESOURCES_DIR + "' '" +
+                                out + "' wm 2>&1";
+    testsupport::ProgramOutcome run = testsupport::runCommand(command);
+    std::string said;
+    for (const auto& l : run.lines) said += l + "\n";
+    ASSERT_EQ(run.status, 0) << said << "(see " << out << "/game.log and failed.png)";
+    for (const char* shot : {"menu", "quit_question", "focus_lost", "restored"})
+        EXPECT_TRUE(std::filesystem::exists(out + "/" + shot + ".png")) << shot;
+
+    // The recording holds the loss of focus and replays to the window's states.
+    const std::string record = testsupport::readFile(out + "/record.txt");
+    EXPECT_NE(record.find("\nunfocus\n"), std::string::npos);
+    testsupport::TempDir dir;
+    testsupport::ProgramOutcome replayed = testsupport::replay(out + "/record.txt", dir.path());
+    ASSERT_GT(replayed.lines.size(), 1u);
+    for (const auto& line : replayed.lines)
+        EXPECT_EQ(nlohmann::json::parse(line).value("match", false), true) << line;
+    EXPECT_EQ(replayed.status, 0);
+}
+
 }  // namespace
