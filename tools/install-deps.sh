@@ -10,7 +10,7 @@ PACKAGES=(
   librsvg2-dev libcairo2-dev libjpeg62-turbo-dev fonts-wqy-microhei fonts-play libvorbis-dev
   libmp3lame-dev gettext
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils
+  xvfb xauth xdotool imagemagick x11-utils openbox
   lua5.1 libxml2-utils pngcheck vorbis-tools sox libsox-fmt-mp3 valgrind
   desktop-file-utils appstream groff-base
 )

@@ -34,6 +34,7 @@
 #include "scene2d/runtime/Director.h"
 #include "scene2d/runtime/KeypadDispatcher.h"
 #include "scene2d/runtime/TouchDispatcher.h"
+#include "scene2d/services/AudioEngine.h"
 #include "scene2d/services/Settings.h"
 
 #include "Classes/engine/GameManager.h"
@@ -272,6 +273,8 @@ void HostRun::writeStatus() {
     nlohmann::json status = {{"steps", steps_},
                              {"scene", GameManager::sharedGameManager()->getCurrentScene()},
                              {"background", background_},
+                             {"cursor", SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE},
+                             {"music", s2d::AudioEngine::instance().isBackgroundMusicPlaying()},
                              {"tags", tags}};
     // Written aside and renamed, so a reader never sees half a file.
     std::string part = options_.status + ".part";
@@ -293,6 +296,8 @@ void HostRun::enterBackground() {
     input_->cancelAll();
     if (recorder_) recorder_->background();
     if (app_) app_->applicationDidEnterBackground();
+    // No steps run meanwhile: the state says so now.
+    if (!options_.status.empty()) writeStatus();
 }
 
 void HostRun::loseFocus() {
@@ -314,6 +319,7 @@ void HostRun::enterForeground() {
     background_ = false;
     if (recorder_) recorder_->foreground();
     if (app_) app_->applicationWillEnterForeground();
+    if (!options_.status.empty()) writeStatus();
 }
 
 std::size_t HostRun::renderReset(bool remake) {

@@ -328,6 +328,7 @@ public:
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override { calls += "B"; }
     void applicationWillEnterForeground() override { calls += "F"; }
+    void applicationDidLoseFocus() override { calls += "U"; }
     std::string calls;
 };
 
@@ -335,8 +336,8 @@ TEST_F(DriverTest, BackgroundAndForegroundCallTheApplication) {
     EXPECT_EQ(one("background")["error"], "no application is running");
     EXPECT_EQ(driver.exitStatus(), 0) << "a missing application is not a script error";
     RecordingApp app;
-    EXPECT_TRUE(run({"background", "foreground", "background"}).empty());
-    EXPECT_EQ(app.calls, "BFB");
+    EXPECT_TRUE(run({"background", "foreground", "unfocus", "background"}).empty());
+    EXPECT_EQ(app.calls, "BFUB");
 }
 
 // --- dump ---
