@@ -3425,6 +3425,9 @@
         property_id_1="3"
         property_rate_1="100"
         property_count_1="1" />
+    <!-- The five bosses of stage 8 leave two shield charges each (one elsewhere): the last
+         three are fought with the guns alone, and a plane that kills slowly reaches them with
+         few items now that the waves no longer wait for it. -->
     <!-- stage 8 boss 1 (boss02) -->
     <Enemy981
         enemy_type="981"
@@ -3502,7 +3505,7 @@
         property_count_0="28"
         property_id_1="3"
         property_rate_1="100"
-        property_count_1="1" />
+        property_count_1="2" />
     <!-- stage 8 boss 2 (boss03) -->
     <Enemy982
         enemy_type="982"
@@ -3580,7 +3583,7 @@
         property_count_0="28"
         property_id_1="3"
         property_rate_1="100"
-        property_count_1="1" />
+        property_count_1="2" />
     <!-- stage 8 boss 3 (boss04) -->
     <Enemy983
         enemy_type="983"
@@ -3658,7 +3661,7 @@
         property_count_0="28"
         property_id_1="3"
         property_rate_1="100"
-        property_count_1="1" />
+        property_count_1="2" />
     <!-- stage 8 boss 4 (boss05) -->
     <Enemy984
         enemy_type="984"
@@ -3744,7 +3747,7 @@
         property_count_0="28"
         property_id_1="3"
         property_rate_1="100"
-        property_count_1="1" />
+        property_count_1="2" />
     <!-- stage 8 boss 5 (boss06) -->
     <Enemy985
         enemy_type="985"
@@ -3842,5 +3845,5 @@
         property_count_0="28"
         property_id_1="3"
         property_rate_1="100"
-        property_count_1="1" />
+        property_count_1="2" />
 </Enemys>
