@@ -3,6 +3,12 @@ BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_BENCH ?= build-bench
 BUILD_FUZZ ?= build-fuzz
+# The browser build: the game compiled by emscripten in $(BUILD_WEB)/cmake, the site in
+# $(BUILD_WEB)/site, the browser test's screenshots in $(BUILD_WEB)/shots; the libraries it
+# links are built once into WEB_PREFIX and reused by every later `make web`.
+BUILD_WEB  ?= build-web
+WEB_PREFIX ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/velkarion/web-libs
+WEB_PORT   ?= 8080
 # Seconds each fuzz target runs in `make fuzz` (0: build only).
 FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc)
@@ -14,7 +20,7 @@ CMAKE_FLAGS ?=
 
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: all deps configure build play install install-strip uninstall test test-fast test-asan soak bench fuzz contact campaign gallery format clean
+.PHONY: all deps configure build play install install-strip uninstall test test-fast test-asan test-web web web-serve soak bench fuzz contact campaign gallery format clean
 
 all: build
 
@@ -46,10 +52,12 @@ uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
 	xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
 
-# Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the browser build in Chromium and its replays against the native build's.
 test: build
 	cd $(BUILD) && SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-asan
+	$(MAKE) test-web
 
 test-fast: build
 	cd $(BUILD) && SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
@@ -59,6 +67,22 @@ test-asan: deps
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# The browser build: the libraries (once), the game, then the site in $(BUILD_WEB)/site.
+web: build
+	@./tools/install-deps.sh web
+	./tools/web/build-libs.sh $(WEB_PREFIX) $(JOBS)
+	./tools/web/build-game.sh $(BUILD_WEB) $(WEB_PREFIX) $(BUILD)/Resources $(JOBS)
+
+web-serve:
+	@test -f $(BUILD_WEB)/site/index.html || { echo "no site in $(BUILD_WEB)/site: make web first"; exit 1; }
+	@echo "Velkarion is served at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(BUILD_WEB)/site $(WEB_PORT)
+
+# The site played in Debian's Chromium (screenshots in $(BUILD_WEB)/shots), and the golden
+# replays played by the browser build's program under node, hash for hash as natively.
+test-web: web
+	./tests/web/run.sh $(BUILD_WEB) $(BUILD)
 
 # Not part of `make test`: the full bad-content matrix (every file, four damages, full stage
 # attempts) and the campaign soak (both modes, all planes, every stage, seeded pauses,
@@ -114,4 +138,4 @@ format:
 	find scene2d Classes hosts tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_FUZZ) $(BUILD_WEB)

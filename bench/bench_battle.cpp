@@ -13,13 +13,17 @@
 //     first frame of the main menu, stepping flat out; counters: the frames the start-up
 //     loading screen takes (sim_seconds at 60 frames per second, what a device waits) and the
 //     longest single frame.
-//   BM_StageHeadless/stage:1 — the whole of stage 1 played by the autopilot, headless, from
-//     the battle's first frame to its result; the counter sim_per_wall is simulated seconds
-//     per wall second.
+//   BM_StageHeadless/stage:S/boss_mode:M — the whole of stage S (in boss mode when M is 1)
+//     played headless from the battle's first frame to its result, by a script of the
+//     autopilot's touches recorded once beforehand (untimed), so that the figure is the game's
+//     own speed and not the bot's. Counters: sim_per_wall (simulated seconds per wall second),
+//     longest_frame_ms and p99_frame_ms (a frame: its touches and its logic step; the last
+//     run's), decodes (pictures decoded during a run).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +39,7 @@
 #include "Classes/game/sprites/Enemy.h"
 #include "Classes/game/sprites/Player.h"
 #include "bench/BenchGame.h"
+#include "hosts/desktop/FrameStats.h"
 #include "hosts/headless/Autopilot.h"
 #include "scene2d/assets/TextureCache.h"
 #include "scene2d/core/Random.h"
@@ -261,41 +266,102 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["longest_frame_ms"] = longestMs;
 }
 
+// What a battle run needs: lessons taken, the plane and stage and mode chosen through the
+// driver's battle command; frames until the battle layer runs (null after 10 s).
+GamePlayerLayer* startRun(headless::Driver& driver, int stage, int mode) {
+    driver.feed("set step_teach 4");
+    driver.feed("set have_teach false");
+    driver.feed("battle " + std::to_string(stage) + " 0 " + std::to_string(mode));
+    for (int i = 0; i < 10 * kFps && !headless::Autopilot::findBattle(); ++i)
+        driver.feed("frames 1");
+    return headless::Autopilot::findBattle();
+}
+
+bool resultShown(GamePlayerLayer* layer) {
+    return headless::Autopilot::findBattle() == layer &&
+           layer->getChildByTag(GamePlayerLayer::kTagResult);
+}
+
+// The autopilot's run of a stage, recorded: its touches and one "frames 1" per frame, from
+// the battle's first frame to its result. Empty when the battle did not come or not end.
+std::vector<std::string> recordRun(int stage, int mode) {
+    std::vector<std::string> script;
+    bench::BenchGame game;
+    GamePlayerLayer* layer = game.ok() ? startRun(game.driver(), stage, mode) : nullptr;
+    if (!layer) return {};
+    headless::Driver& driver = game.driver();
+    driver.autopilot().recordTo(&script);
+    driver.feed("autopilot on");
+    // Ten minutes at most; a stage takes two to four.
+    for (int frames = 0; frames < 10 * 60 * kFps && !resultShown(layer); ++frames) {
+        driver.feed("frames 1");
+        script.push_back("frames 1");
+    }
+    driver.autopilot().recordTo(nullptr);
+    if (!resultShown(layer)) return {};
+    return script;
+}
+
+// The recordings, made once per process for each stage and mode.
+const std::vector<std::string>& recording(int stage, int mode) {
+    static std::map<std::pair<int, int>, std::vector<std::string>> made;
+    auto it = made.find({stage, mode});
+    if (it == made.end())
+        it = made.emplace(std::make_pair(stage, mode), recordRun(stage, mode)).first;
+    return it->second;
+}
+
 void BM_StageHeadless(benchmark::State& state) {
     const int stage = static_cast<int>(state.range(0));
-    double simulated = 0, wall = 0;
+    const int mode = static_cast<int>(state.range(1));
+    const std::vector<std::string>& script = recording(stage, mode);  // outside the timing
+    if (script.empty()) {
+        state.SkipWithError("the autopilot's run did not end: build the content first");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double simulated = 0, wall = 0, longest = 0;
+    std::size_t decodes = 0;
+    std::vector<double> frameMs;
     std::unique_ptr<bench::BenchGame> game;
     for (auto _ : state) {
         state.PauseTiming();
         game.reset();  // the last run's game goes down untimed
         game = std::make_unique<bench::BenchGame>();
-        presetStage(stage);
-        GamePlayerLayer* layer = game->ok() ? enterBattle(game->driver()) : nullptr;
+        GamePlayerLayer* layer = game->ok() ? startRun(game->driver(), stage, mode) : nullptr;
         if (!layer) {
             state.SkipWithError("no battle: build the content first");
             break;
         }
-        game->driver().feed("autopilot on");
+        frameMs.clear();
+        const std::size_t decodedBefore = s2d::TextureCache::instance().decodeCount();
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        // Ten minutes at most; stage 1 takes about a minute and a half.
-        int frames = 0;
-        while (frames < 10 * 60 * kFps && headless::Autopilot::findBattle() &&
-               !layer->getChildByTag(GamePlayerLayer::kTagResult)) {
-            game->driver().feed("frames 1");
-            ++frames;
+        // A frame is its touches and its step, as a host would have them.
+        Clock::time_point frameStart = Clock::now();
+        const Clock::time_point start = frameStart;
+        for (const std::string& line : script) {
+            game->driver().feed(line);
+            if (line[0] != 'f') continue;
+            const Clock::time_point now = Clock::now();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(now - frameStart).count());
+            frameStart = now;
         }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        simulated += static_cast<double>(frames) / kFps;
-        if (!headless::Autopilot::findBattle() ||
-            !layer->getChildByTag(GamePlayerLayer::kTagResult))
-            state.SkipWithError("the stage did not end");
-        state.counters["frames"] = frames;
+        wall += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        decodes += s2d::TextureCache::instance().decodeCount() - decodedBefore;
+        simulated += static_cast<double>(frameMs.size()) / kFps;
+        for (double ms : frameMs) longest = std::max(longest, ms);
+        if (!resultShown(layer))
+            state.SkipWithError("the replay went another way than the recording");
+        state.ResumeTiming();
     }
     game.reset();
-    state.counters["sim_seconds"] =
-        benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+    state.counters["frames"] = static_cast<double>(frameMs.size());
     state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["p99_frame_ms"] = percentile(frameMs, 0.99);
+    state.counters["decodes"] =
+        benchmark::Counter(static_cast<double>(decodes), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
@@ -306,4 +372,10 @@ BENCHMARK(BM_BattleStep)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StageLoad)->ArgName("stage")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StageHeadless)->ArgName("stage")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StageHeadless)
+    ->ArgNames({"stage", "boss_mode"})
+    ->Args({1, 0})
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

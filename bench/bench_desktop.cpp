@@ -21,6 +21,7 @@
 #include "Classes/engine/GameApplication.h"
 #include "Classes/engine/GameManager.h"
 #include "bench/BenchGame.h"
+#include "hosts/desktop/FrameStats.h"
 #include "hosts/headless/Autopilot.h"
 #include "hosts/headless/Driver.h"
 #include "scene2d/assets/FileUtils.h"
@@ -38,13 +39,6 @@ namespace {
 
 constexpr int kFps = 60;
 constexpr int kMeasuredFrames = 60 * kFps;
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-    return v[i];
-}
 
 void BM_DesktopFrame(benchmark::State& state, int stage) {
     s2d::setLogSink([](s2d::LogLevel, const std::string&) {});

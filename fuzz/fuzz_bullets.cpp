@@ -19,8 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EnemyParams_1 enemy;
     for (int i = 0; i < EnemyParams_1::kSlotCount; ++i) enemy.enemy_bullet_id[i] = i * 3 - 1;
     reader.readEnemySlots(enemy);
-    std::vector<BulletType> list;
-    reader.initBulletWithXml(3, &list);
     fuzz::endInput();
     return 0;
 }

@@ -10,10 +10,17 @@ PACKAGES=(
   librsvg2-dev libcairo2-dev libjpeg62-turbo-dev fonts-wqy-microhei fonts-play libvorbis-dev
   libmp3lame-dev gettext
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils
+  xvfb xauth xdotool imagemagick x11-utils openbox
   lua5.1 libxml2-utils pngcheck vorbis-tools sox libsox-fmt-mp3 valgrind
   desktop-file-utils appstream groff-base
 )
+# `install-deps.sh web`: what the browser build and its test add (emscripten with Debian's
+# JavaScript modules, Chromium, the font subsetter, the picture shrinker; npm for the test's
+# puppeteer-core).
+if [ "${1:-}" = "web" ]; then
+  PACKAGES=(emscripten node-acorn chromium python3-fonttools imagemagick pngquant)
+  if ! command -v npm >/dev/null; then PACKAGES+=(npm); fi
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

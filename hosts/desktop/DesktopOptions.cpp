@@ -66,6 +66,9 @@ std::vector<cli::Option> DesktopOptions::table() {
          path("--record", record)},
         {"--status", "FILE", "keep the running state in FILE as one JSON line (for tests)",
          path("--status", status)},
+        {"--frame-stats", "FILE",
+         "write the frame times at exit: work and presented intervals, p50/p99/max in ms",
+         path("--frame-stats", frameStats)},
         {"--language", "zh|en",
          "the language to play in, kept for the next starts (default: the system's)",
          [this](const std::string& v, std::string& e) {

@@ -19,6 +19,8 @@ struct DesktopOptions {
     // non-empty: the running state for tests, one JSON line rewritten as steps pass:
     // {"steps":N,"scene":ID,"background":B,"tags":[every node tag in the scene, sorted]}
     std::string status;
+    // Non-empty: the frame times (work and presented intervals) written there at exit.
+    std::string frameStats;
     // Non-empty: the language the player chooses (stored, as the options dialog does).
     std::string language;
     bool verbose = false;  // --verbose: the diagnostic traces on standard error too

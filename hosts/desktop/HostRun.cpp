@@ -34,6 +34,7 @@
 #include "scene2d/runtime/Director.h"
 #include "scene2d/runtime/KeypadDispatcher.h"
 #include "scene2d/runtime/TouchDispatcher.h"
+#include "scene2d/services/AudioEngine.h"
 #include "scene2d/services/Settings.h"
 
 #include "Classes/engine/GameManager.h"
@@ -212,7 +213,8 @@ bool HostRun::bringUp() {
     }
     window_ = s2d::sdl::SdlWindow::open("Velkarion", w, h, true);
     if (!window_) return false;
-    window_->setIcon(content.path + "/" + kWindowIcon);
+    // A page's icons are the page's (its manifest), not the canvas's.
+    if (kind_ == HostKind::Desktop) window_->setIcon(content.path + "/" + kWindowIcon);
     s2d::Size opened = window_->windowSize();
     startWidth_ = windowedWidth_ = static_cast<int>(opened.width);
     startHeight_ = windowedHeight_ = static_cast<int>(opened.height);
@@ -271,6 +273,8 @@ void HostRun::writeStatus() {
     nlohmann::json status = {{"steps", steps_},
                              {"scene", GameManager::sharedGameManager()->getCurrentScene()},
                              {"background", background_},
+                             {"cursor", SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE},
+                             {"music", s2d::AudioEngine::instance().isBackgroundMusicPlaying()},
                              {"tags", tags}};
     // Written aside and renamed, so a reader never sees half a file.
     std::string part = options_.status + ".part";
@@ -292,6 +296,8 @@ void HostRun::enterBackground() {
     input_->cancelAll();
     if (recorder_) recorder_->background();
     if (app_) app_->applicationDidEnterBackground();
+    // No steps run meanwhile: the state says so now.
+    if (!options_.status.empty()) writeStatus();
 }
 
 void HostRun::loseFocus() {
@@ -313,9 +319,10 @@ void HostRun::enterForeground() {
     background_ = false;
     if (recorder_) recorder_->foreground();
     if (app_) app_->applicationWillEnterForeground();
+    if (!options_.status.empty()) writeStatus();
 }
 
-void HostRun::renderReset(bool remake) {
+std::size_t HostRun::renderReset(bool remake) {
     s2d::log("the renderer lost its textures: reloading them");
     if (remake)
         window_->recreateRenderer(*renderer_);
@@ -324,6 +331,7 @@ void HostRun::renderReset(bool remake) {
     std::size_t reloaded = s2d::TextureCache::instance().reloadAll();
     s2d::log("%zu textures reloaded", reloaded);
     syncFrameSize();
+    return reloaded;
 }
 
 void HostRun::handleWindowEvent(const SDL_WindowEvent& e) {
@@ -375,6 +383,7 @@ bool HostRun::pollEvents() {
 
 void HostRun::stepOnce() {
     input_->step();
+    if (beforeStep_) beforeStep_();
     s2d::Director::getInstance()->step();
     ++steps_;
     if (recorder_) {
@@ -420,19 +429,26 @@ bool HostRun::start(const std::function<std::unique_ptr<s2d::Application>()>& ma
     // The replay seeds its random source at this point too, whatever the launch drew.
     s2d::setRandomSeed(seed_);
     if (recorder_) recorder_->begin(seed_, options_.sound);
+    if (!options_.frameStats.empty()) frameStats_ = std::make_unique<FrameStats>();
     clock_.reset();
     lastTick_ = SDL_GetPerformanceCounter();
     return true;
 }
 
-void HostRun::draw() {
+void HostRun::draw(bool present) {
     s2d::Director::getInstance()->render(*renderer_);
     renderer_->endFrame();
-    renderer_->present();
+    if (present) renderer_->present();
+}
+
+double HostRun::seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 FrameOutcome HostRun::frame() {
     s2d::Director* director = s2d::Director::getInstance();
+    const double passStart = frameStats_ ? seconds() : 0;
     if (ended_ || director->isEnded() || !pollEvents()) {
         ended_ = true;
         return FrameOutcome::Ended;
@@ -444,6 +460,7 @@ FrameOutcome HostRun::frame() {
     if (!director->isAnimating()) {
         // Stopped (in the background): no steps, and no time piles up meanwhile.
         clock_.reset();
+        if (frameStats_) frameStats_->interrupted();
         return FrameOutcome::Stopped;
     }
     const int due = clock_.advance(elapsed);
@@ -455,7 +472,15 @@ FrameOutcome HostRun::frame() {
         ended_ = true;
         return FrameOutcome::Ended;
     }
-    draw();
+    if (!frameStats_) {
+        draw();
+        return FrameOutcome::Drawn;
+    }
+    // The work ends where the present (which may wait for the display) begins.
+    draw(false);
+    const double workEnd = seconds();
+    renderer_->present();
+    frameStats_->frameDrawn(workEnd - passStart, seconds());
     return FrameOutcome::Drawn;
 }
 
@@ -468,6 +493,7 @@ void HostRun::finish() {
     if (recorder_)
         recorder_->finish(director->isEnded() ? std::string() : headless::Driver::stateHash());
     if (!options_.status.empty()) writeStatus();
+    if (frameStats_) frameStats_->write(options_.frameStats);
     if (windowMemory_ && (windowedWidth_ != startWidth_ || windowedHeight_ != startHeight_))
         windowMemory_->save(windowedWidth_, windowedHeight_);
 }

@@ -11,6 +11,7 @@
 #include "hosts/desktop/DesktopInput.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/FixedStepClock.h"
+#include "hosts/desktop/FrameStats.h"
 
 namespace s2d {
 class Application;
@@ -86,9 +87,12 @@ public:
     void showCursorAsNeeded();
     // The renderer lost every texture: the SDL_Renderer made again when `remake` (a lost
     // WebGL context that came back), else kept (SDL_RENDER_DEVICE_RESET); then every texture
-    // is reloaded and the game goes on.
-    void renderReset(bool remake);
+    // is reloaded and the game goes on. Returns the number of textures uploaded again.
+    std::size_t renderReset(bool remake);
     DesktopBridge& bridge() { return *bridge_; }
+    // Called before each logic step, after the held keys have moved their finger (the
+    // browser page's autopilot).
+    void setBeforeStep(std::function<void()> hook) { beforeStep_ = std::move(hook); }
     // --screenshot: `frames` steps, one drawing saved as a PNG. The exit status.
     int takeScreenshot();
     // The end of the run: the recording's last hash, the status file, the window size kept.
@@ -101,7 +105,10 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& e);
     // One logic step.
     void stepOnce();
-    void draw();
+    // The frame drawn, and shown unless `present` is false.
+    void draw(bool present = true);
+    // Now on the performance counter, in seconds.
+    static double seconds();
     void syncFrameSize();
     // F11: the other of full screen and window; the game stores the choice.
     void toggleFullscreen();
@@ -119,6 +126,7 @@ private:
     std::unique_ptr<s2d::Application> app_;
     DirectorSink directorSink_;
     std::unique_ptr<InputRecorder> recorder_;
+    std::unique_ptr<FrameStats> frameStats_;  // with --frame-stats
     std::unique_ptr<DesktopInput> input_;
     bool background_ = false;
     int cursorShown_ = -1;  // SDL's last setting, -1 before the first
@@ -131,4 +139,5 @@ private:
     FixedStepClock clock_;
     uint64_t lastTick_ = 0;  // SDL's performance counter at the last pass
     bool ended_ = false;
+    std::function<void()> beforeStep_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Classes/game/constants/Config.h"
 #include "Classes/game/gameplay/GamePlayerLayer.h"
@@ -62,14 +63,31 @@ void Autopilot::setEnabled(bool on) {
     enabled_ = on;
 }
 
+void Autopilot::touch(const char* kind, const s2d::Vec2& at) {
+    s2d::TouchDispatcher* t = touches();
+    if (kind[0] == 'd')
+        t->touchBegan(kFinger, at);
+    else if (kind[0] == 'm')
+        t->touchMoved(kFinger, at);
+    else
+        t->touchEnded(kFinger, at);
+    if (record_) {
+        // Nine significant digits give every float back exactly.
+        char line[96];
+        std::snprintf(line, sizeof line, "touch %s %.9g %.9g", kind, static_cast<double>(at.x),
+                      static_cast<double>(at.y));
+        record_->push_back(line);
+    }
+}
+
 void Autopilot::press(const s2d::Vec2& at) {
-    touches()->touchBegan(kFinger, at);
+    touch("down", at);
     finger_ = at;
     fingerDown_ = true;
 }
 
 void Autopilot::lift(const s2d::Vec2& at) {
-    touches()->touchEnded(kFinger, at);
+    touch("up", at);
     finger_ = at;
     fingerDown_ = false;
 }
@@ -277,7 +295,7 @@ void Autopilot::steer(GamePlayerLayer* battle) {
     if (best.x == 0 && best.y == 0) return;
     s2d::Vec2 next = finger_ + best;
     next.y = std::max(next.y, kMinY);  // a finger low down would release onto a button
-    touches()->touchMoved(kFinger, next);
+    touch("move", next);
     finger_ = next;
     ++stats_.moves;
 }

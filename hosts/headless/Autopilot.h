@@ -8,6 +8,7 @@
 // enemies alone). Outside a battle it does nothing. Deterministic: the same game gives the
 // same moves. Main thread only.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "scene2d/core/Geometry.h"
@@ -43,6 +44,11 @@ public:
     // lifted, then its own two).
     void step();
 
+    // Each touch the bot makes from now on is also added to `lines` as a driver script line
+    // ("touch down X Y", exact to the float), so that the run can be played again without the
+    // bot; null stops it. `lines` must outlive the recording.
+    void recordTo(std::vector<std::string>* lines) { record_ = lines; }
+
     // What the bot has done so far (tests and the driver's dump read it).
     struct Stats {
         int moves = 0;
@@ -61,6 +67,8 @@ private:
         s2d::Vec2 velocity;
     };
 
+    // The touch itself, and its line in the recording.
+    void touch(const char* kind, const s2d::Vec2& at);
     void lift(const s2d::Vec2& at);
     void press(const s2d::Vec2& at);
     void tap(const s2d::Vec2& at);
@@ -86,6 +94,7 @@ private:
     std::map<const s2d::Node*, s2d::Vec2> lastSeen_;
     std::vector<Threat> threats_;
     Stats stats_;
+    std::vector<std::string>* record_ = nullptr;
 };
 
 }  // namespace headless

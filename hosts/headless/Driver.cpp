@@ -1,10 +1,12 @@
 #include "hosts/headless/Driver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <istream>
 #include <sstream>
+#include <thread>
 
 #include "Classes/engine/GameManager.h"
 #include "Classes/game/constants/Config.h"
@@ -245,7 +247,19 @@ void Driver::advance(uint64_t steps) {
             director->step();
         }
         if (director->isEnded()) break;
+        if (realTime_) keepPace();
     }
+}
+
+void Driver::keepPace() {
+    using Clock = std::chrono::steady_clock;
+    const auto step =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    const auto now = Clock::now();
+    // The first step, or one so late that catching up would rush the game: start afresh.
+    if (nextStep_ == Clock::time_point() || now - nextStep_ > 5 * step) nextStep_ = now;
+    nextStep_ += step;
+    std::this_thread::sleep_until(nextStep_);
 }
 
 void Driver::cmdFrames(const std::vector<std::string>& args) {
@@ -343,7 +357,8 @@ void Driver::cmdLanguage(const std::vector<std::string>& args) {
     if (args.empty()) {
         return answer(Json{{"language", language.active()},
                            {"chosen", language.chosen()},
-                           {"available", language.available()}});
+                           {"available", language.available()},
+                           {"untranslated", language.untranslated()}});
     }
     if (args.size() != 1) return badCommand(std::string("usage: ") + current_->usage);
     if (!language.choose(args[0])) badCommand("the content has no language " + args[0]);

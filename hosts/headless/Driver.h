@@ -5,6 +5,7 @@
 //
 // The process entry (runHeadless) feeds it standard input or a script file; tests feed it lines
 // directly and read the answers back.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -44,6 +45,11 @@ public:
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
 
+    // On: every step waits for its 1/60 s of wall time, as on a device, so that sound played
+    // through a real (or SDL's disk) audio driver keeps time with the game. Off (the
+    // default): steps run as fast as the machine allows.
+    void setRealTime(bool on) { realTime_ = on; }
+
     // Answers go here; without a sink they are only collected in answers().
     void setAnswerSink(AnswerSink sink) { sink_ = std::move(sink); }
 
@@ -67,6 +73,7 @@ public:
     const HostState& host() const { return host_; }
     // The bot `autopilot on` starts.
     const Autopilot& autopilot() const { return autopilot_; }
+    Autopilot& autopilot() { return autopilot_; }
 
     // The state hash `hash` answers: 16 lower-case hex digits.
     static std::string stateHash();
@@ -88,6 +95,8 @@ private:
     void badCommand(const std::string& message);
     // Runs `steps` logic steps; stops early when the director ends.
     void advance(uint64_t steps);
+    // Sleeps until the wall time of the next step (real-time pacing).
+    void keepPace();
     void registerQuit();
     void registerMusic();
 
@@ -127,6 +136,8 @@ private:
     int badCommands_ = 0;
     int hashMismatches_ = 0;
     const Command* current_ = nullptr;  // the command being run (for its usage text)
+    bool realTime_ = false;
+    std::chrono::steady_clock::time_point nextStep_;  // when the next paced step is due
 };
 
 }  // namespace headless

@@ -78,6 +78,8 @@ std::vector<cli::Option> headlessOptionTable(HeadlessOptions& out) {
          "the language the player chooses (zh, en), stored as the game's language setting; "
          "without it the stored choice, else Chinese (no system language here)",
          path("--language", out.language)},
+        {"--realtime", nullptr, "one step per 1/60 s of wall time, as on a device (captures)",
+         flag(out.realTime)},
         {"--verbose", nullptr, "write the diagnostic traces too (or VELKARION_LOG=debug)",
          flag(out.verbose)},
         {"--version", nullptr, "print the version and quit", flag(out.version)},

@@ -22,6 +22,8 @@ struct HeadlessOptions {
     // True: sounds are decoded by the SDL mixer (on whatever SDL_AUDIODRIVER names, e.g.
     // "dummy"), so a bad sound file shows as it would on a device. False: nothing is played.
     bool decodeSound = false;
+    // True: one logic step per 1/60 s of wall time (--realtime), for sound captures.
+    bool realTime = false;
     // Non-empty: the language the player chooses (stored as if chosen in the game).
     std::string language;
     bool verbose = false;  // --verbose: the diagnostic traces on standard error too

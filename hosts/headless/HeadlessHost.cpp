@@ -132,6 +132,7 @@ int runHeadless(int argc, char** argv) {
 
     // The host's methods are in place before the game starts asking for them.
     headless::Driver driver;
+    driver.setRealTime(options.realTime);
     driver.setAnswerSink([](const std::string& line) {
         std::fputs(line.c_str(), stdout);
         std::fputc('\n', stdout);

@@ -15,6 +15,14 @@
 namespace s2d {
 namespace {
 
+// A build without threads (the browser's, where std::thread aborts) starts no decoding
+// workers: each picture is decoded on the main thread when its completion is due.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kDecodeWorkers = false;
+#else
+constexpr bool kDecodeWorkers = true;
+#endif
+
 enum class JobState { Queued, Running, Done };
 enum class JobResult { Ok, Missing, Undecodable, NoCodec };
 
@@ -114,7 +122,7 @@ struct TextureCache::Async {
     }
 
     void startWorkers() {
-        if (!workers.empty()) return;
+        if (!kDecodeWorkers || !workers.empty()) return;
         unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 4u);
         for (unsigned i = 0; i < n; ++i) workers.emplace_back([this] { workerLoop(); });
     }

@@ -100,6 +100,16 @@ float distanceGoing(KeyDirection direction, const Vec2& from, const Vec2& to) {
     return along + 2 * std::fabs(across);
 }
 
+// As a finger released on it would.
+void pressItem(MenuItem* item) {
+    // The call-back may remove the item, its menu or the whole screen.
+    RefPtr<MenuItem> keep(item);
+    RefPtr<Node> keepMenu(item->getParent());
+    item->selected();
+    item->unselected();
+    item->activate();
+}
+
 bool contains(const std::vector<MenuItem*>& items, const MenuItem* item) {
     for (const MenuItem* i : items)
         if (i == item) return true;
@@ -234,23 +244,14 @@ bool FocusNavigator::press() {
     if (!wasShown) focused_ = nullptr;  // what is not shown is not pressed: the preferred one
     MenuItem* item = current();
     if (!item) return false;
-    // The call-back may remove the item, its menu or the whole screen.
-    RefPtr<MenuItem> keep(item);
-    RefPtr<Node> keepMenu(item->getParent());
-    item->selected();
-    item->unselected();
-    item->activate();
+    pressItem(item);
     return true;
 }
 
 bool FocusNavigator::pressBack() {
     for (MenuItem* item : candidates()) {
         if (!item->isBackItem()) continue;
-        RefPtr<MenuItem> keep(item);
-        RefPtr<Node> keepMenu(item->getParent());
-        item->selected();
-        item->unselected();
-        item->activate();
+        pressItem(item);
         return true;
     }
     return false;

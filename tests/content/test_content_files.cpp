@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <lua.hpp>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -136,6 +139,55 @@ protected:
 };
 
 bool ContentFiles::audioUp_ = false;
+
+// Every sound's source sets its peak (its place in the mix, where music and effects add up),
+// and the built sound peaks there: lossy encoding and the mixer's resampling move a sharp
+// peak by up to about a decibel and a half.
+TEST_F(ContentFiles, EverySoundPeaksAtTheLevelItsSourceSets) {
+    if (!audioUp_) GTEST_SKIP() << "no mixer to decode the sounds";
+    std::vector<std::string> faults;
+    int sources = 0;
+    for (const char* folder : {"music", "sound"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(VELK_SOURCE_DIR) +
+                                                                     "/content/" + folder)) {
+            if (entry.path().extension() != ".txt") continue;
+            ++sources;
+            const std::string source = std::string(folder) + "/" + entry.path().filename().string();
+            std::string output;
+            double level = 1;  // above any allowed level: not set
+            std::istringstream lines(testsupport::readFile(entry.path().string()));
+            for (std::string line; std::getline(lines, line);) {
+                std::istringstream words(line);
+                std::string key;
+                words >> key;
+                if (key == "output") words >> output;
+                if (key == "level") words >> level;
+            }
+            if (level > 0) {
+                faults.push_back(source + " sets no level");
+                continue;
+            }
+            const std::string bytes = readResource(output);
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+            Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+            if (!chunk) {
+                faults.push_back(source + ": " + output + " does not decode");
+                continue;
+            }
+            int peak = 0;
+            const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+            for (Uint32 i = 0; i < chunk->alen / sizeof(Sint16); ++i)
+                peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+            Mix_FreeChunk(chunk);
+            const double peakDb = 20 * std::log10(std::max(peak, 1) / 32768.0);
+            if (std::fabs(peakDb - level) > 1.5)
+                faults.push_back(source + ": " + output + " peaks at " + std::to_string(peakDb) +
+                                 " dBFS, not " + std::to_string(level));
+        }
+    }
+    EXPECT_GE(sources, 10);
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+}
 
 TEST_F(ContentFiles, EveryNamedFileExistsInAValidFormat) {
     std::vector<std::string> names = listFile("files.txt");

@@ -1,7 +1,8 @@
 // The languages: every catalogue of texts (Resources/lang/*.po) and every list of words for the
 // art (content/lang/*.po) is a gettext file msgfmt takes, each language has both, translates
-// every text and every word the content draws, and every text fits its place on the screen in
-// every language, measured with the game's fonts at the game's sizes.
+// every text and every word the content draws and no text the game no longer shows, and every
+// text fits its place on the screen in every language, measured with the game's fonts at the
+// game's sizes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -159,6 +160,29 @@ TEST(Languages, EachLanguageTranslatesEveryTextAndEveryWordOfTheArt) {
     EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 
+// Every text of a catalogue is one the game shows: a text written in the code ("..." in
+// Classes/ or hosts/) or a description of the attribute table. A text left behind by a screen
+// that changed would only cost its translator work.
+TEST(Languages, EveryTextOfACatalogueIsOneTheGameShows) {
+    std::string code;
+    for (const char* folder : {VELK_SOURCE_DIR "/Classes", VELK_SOURCE_DIR "/hosts"})
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            if (e.path().extension() == ".cpp" || e.path().extension() == ".h")
+                code += readText(e.path().string());
+    ASSERT_NE(code.find("\"游戏帮助\""), std::string::npos) << "the sources were read";
+    const std::vector<std::string> list = descriptions();
+    const std::set<std::string> described(list.begin(), list.end());
+    std::vector<std::string> faults;
+    for (const auto& t : poFiles(kTexts)) {
+        s2d::Catalogue c = load(t.second);
+        for (const auto& e : c.entries())
+            if (!described.count(e.original) &&
+                code.find("\"" + e.original + "\"") == std::string::npos)
+                faults.push_back(t.first + ": \"" + e.original + "\" is shown nowhere");
+    }
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
 // Where a text is shown: its size, the width its lines wrap at (0: one line), and the room it
 // has there. `texts` are the Chinese originals shown in that place.
 struct Place {
@@ -201,8 +225,6 @@ std::vector<Place> places() {
         {"the help page's title", 30, 0, 400, 40, {"游戏帮助"}},
         // From y 600 down to the close button's top at y 130.
         {"the help page's rules", 20, 400, 400, 470, {help}},
-        // The desktop's message box buttons.
-        {"the message box's buttons", 20, 0, 200, 40, {"取消", "确定"}},
         // The options dialog on the 400 x 380 dialog picture: a caption from x 62 to the "<"
         // at 201; a choice between the "<" (right edge 243) and the ">" (left edge 381); a
         // volume's level between its bar (right edge 340) and the ">".

@@ -2,6 +2,7 @@
 // the slots (enemies) or definition numbers (planes) when a definition is missing.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "game/gameplay/BulletReader.h"
@@ -50,16 +51,6 @@ TEST(BulletReader, FirstOfTwoElementsWithOneIdIsUsed) {
     EXPECT_FALSE(reader.find(5, &b)) << "bullet_id_05 is not the name of id 5";
 }
 
-TEST(BulletReader, InitBulletWithXmlAppendsNothingForAMissingId) {
-    BulletReader reader(fixture(), "bullet_rules.d");
-    std::vector<BulletType> list;
-    reader.initBulletWithXml(0, &list);
-    reader.initBulletWithXml(2, &list);
-    reader.initBulletWithXml(3, &list);
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[1].bullet_id, 3);
-}
-
 TEST(BulletReader, EnemySlotsStayAlignedWhenADefinitionIsMissing) {
     BulletReader reader(fixture(), "bullet_rules.d");
     EnemyParams_1 enemy;
@@ -90,15 +81,26 @@ TEST(BulletReader, TenSlotsNamingOneIdGetTenEqualRecords) {
     EXPECT_EQ(slots[0].bullet_ani, "b3.png");
 }
 
+// Definition i is entry i; the ones the file lacks (2, 5: bullet_id_05 is no name of 5, 6, 7)
+// are absent and logged, and the later ones keep their numbers.
 TEST(BulletReader, PlaneDefinitionsKeepTheirNumbers) {
     BulletReader reader(fixture(), "bullet_rules.d");
-    s2d::LogCapture quiet;
-    const std::vector<BulletType> defs = reader.readPlayerDefinitions();
+    s2d::LogCapture log;
+    const std::vector<std::optional<BulletType>> defs = reader.readPlayerDefinitions();
     ASSERT_EQ(defs.size(), 8u);
-    EXPECT_EQ(defs[0].bullet_ani, "b0.png");
-    EXPECT_EQ(defs[2], BulletType());
-    EXPECT_EQ(defs[3].bullet_ani, "b3.png");
-    EXPECT_EQ(defs[4].bullet_ani, "first.png");
+    const char* const pictures[] = {"b0.png",    "b1.png", nullptr, "b3.png",
+                                    "first.png", nullptr,  nullptr, nullptr};
+    for (size_t i = 0; i < defs.size(); ++i) {
+        const std::string id = "bullet_id_" + std::to_string(i);
+        if (!pictures[i]) {
+            EXPECT_FALSE(defs[i].has_value()) << i;
+            EXPECT_TRUE(log.contains(id + ";")) << "the log names " << id;
+            continue;
+        }
+        ASSERT_TRUE(defs[i].has_value()) << i;
+        EXPECT_EQ(defs[i]->bullet_ani, pictures[i]) << i;
+        EXPECT_FALSE(log.contains(id + ";")) << id << " is there";
+    }
     EXPECT_EQ(BulletReader::playerFileName(2), "scripts/player_bs_2.d");
 }
 
@@ -110,9 +112,8 @@ TEST(BulletReader, NoBytesOrNoRootMeansNoDefinitions) {
         BulletReader reader(text, "test");
         BulletType b;
         EXPECT_FALSE(reader.find(0, &b)) << text;
-        std::vector<BulletType> list;
-        reader.initBulletWithXml(0, &list);
-        EXPECT_TRUE(list.empty()) << text;
+        for (const std::optional<BulletType>& d : reader.readPlayerDefinitions())
+            EXPECT_FALSE(d.has_value()) << text;
     }
 }
 

@@ -14,7 +14,9 @@
 #include "game/screens/OptionsDlg.h"
 #include "platform/HostBridge.h"
 #include "scene2d/nodes/Label.h"
+#include "scene2d/nodes/MenuItem.h"
 #include "scene2d/nodes/ProgressTimer.h"
+#include "scene2d/runtime/KeypadDispatcher.h"
 #include "scene2d/services/AudioEngine.h"
 #include "test_frontend_fixture.h"
 
@@ -75,6 +77,44 @@ TEST_F(OptionsTest, MainMenuOpensItOverTheMenuAndCloseLeavesIt) {
     tap(240, 250);
     frames(2);
     EXPECT_EQ(currentScene(), SCENE_CHOOSE) << "the menu takes touches again";
+}
+
+TEST_F(OptionsTest, KeysStepTheRowsMoveBetweenThemAndBackCloses) {
+    launchToMainMenu();
+    store().setInt("music_volume", 5);
+    store().setInt("effect_volume", 5);
+    OptionsDlg* d = openFromMainMenu();
+    ASSERT_NE(d, nullptr);
+    auto focused = [] {
+        const s2d::FocusNavigator& f = s2d::Director::getInstance()->getKeypadDispatcher()->focus();
+        return f.isShown() && f.focusedItem() ? f.focusedItem()->getTag() : -1;
+    };
+    struct Case {
+        const char* key;
+        int focus;  // the item the focus is on after the key
+        int music, effects;
+    };
+    const Case cases[] = {
+        {"key down", OptionsDlg::kMoreTag + 0, 5, 5},  // shown on the first row's ">"
+        {"key left", OptionsDlg::kLessTag + 0, 4, 5},
+        {"key left", OptionsDlg::kLessTag + 0, 3, 5},
+        {"key right", OptionsDlg::kMoreTag + 0, 4, 5},
+        {"key down", OptionsDlg::kMoreTag + 1, 4, 5},
+        {"key right", OptionsDlg::kMoreTag + 1, 4, 6},
+        {"key up", OptionsDlg::kMoreTag + 0, 4, 6},
+        {"key confirm", OptionsDlg::kMoreTag + 0, 5, 6},  // presses the ">" it is on
+    };
+    for (const Case& c : cases) {
+        feed(c.key);
+        frames(1);
+        EXPECT_EQ(focused(), c.focus) << c.key;
+        EXPECT_EQ(store().getInt("music_volume", -1), c.music) << c.key;
+        EXPECT_EQ(store().getInt("effect_volume", -1), c.effects) << c.key;
+    }
+    feed("key back");
+    frames(1);
+    EXPECT_EQ(dialog(), nullptr) << "the back key closes it";
+    EXPECT_EQ(currentScene(), SCENE_MAIN_MENU) << "and goes no further back";
 }
 
 TEST_F(OptionsTest, VolumeStepsAreStoredAppliedAndTiedToTheSwitches) {

@@ -3,6 +3,8 @@
 // the wingman values and pausing.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "game/sprites/Laser.h"
 #include "scene2d/nodes/Armature.h"
 #include "test_player_fixture.h"
@@ -70,7 +72,7 @@ TEST_F(PlayerCoreTest, AnUnknownPlaneTypeIsReportedAndBuildsAnEmptyPlane) {
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(asserted("Player: plane type must be 0..3"));
     EXPECT_EQ(p->getPlayerArmature(), nullptr);
-    EXPECT_TRUE(p->getBulletTypes().empty());
+    for (const std::optional<BulletType>& r : p->getBulletTypes()) EXPECT_FALSE(r.has_value());
     p->setAnimation(4);  // no animation to play: only the state changes
     EXPECT_EQ(p->getAniState(), 4);
 }

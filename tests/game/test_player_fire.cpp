@@ -4,6 +4,8 @@
 // with missing records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include "game/sprites/Laser.h"
@@ -406,25 +408,52 @@ TEST_F(PlayerFireTest, FirepowerGivesTheInitialWeaponStateAndTheBonus) {
     }
 }
 
-TEST_F(PlayerFireTest, MissingRecordsMoveTheOthersDownAndIdleTheirChannels) {
-    // Records 3 ... 7 missing: only records 0, 1, 2 exist.
-    writeBulletFile(0, {0, 0, 0}, {3, 4, 5, 6, 7});
-    store().setInt("skill_update_1", 0);
-    Player* p = makePlane(0, kAt);
-    ASSERT_NE(p, nullptr);
-    p->setCountSon(0);
-    EXPECT_EQ(p->getBulletTypes().size(), 3u);
-    p->pushBulletBox(3);  // main gun record 5, side fans record 3: both missing
-    for (int f = 0; f < 5; ++f) p->shoot();
-    EXPECT_TRUE(bulletsOn(stage_.get()).empty());
-
-    // Record 1 missing: record 2 takes its place.
-    stage_->removeAllChildren();
-    writeBulletFile(0, std::vector<int>(8, 0), {1});
-    Player* q = makePlane(0, kAt);
-    ASSERT_NE(q, nullptr);
-    ASSERT_EQ(q->getBulletTypes().size(), 7u);
-    EXPECT_EQ(q->getBulletTypes()[1].bullet_ani, "bullet003.png");
+// A record the file lacks idles only what uses it; every other record keeps its number and its
+// channel. Plane 0 at weapon state 2: the main guns shoot record 4 at the pace of record 0
+// (channel 0), the side fans shoot record 3 at its own pace (channel 6); both paces 5 frames.
+TEST_F(PlayerFireTest, AMissingRecordIdlesOnlyWhatUsesIt) {
+    const std::vector<std::string> mainGuns = {"bullet005.png", "bullet005.png"};
+    const std::vector<std::string> sideFans = {"bullet004.png", "bullet004.png"};
+    const std::vector<std::string> both = {"bullet005.png", "bullet005.png", "bullet004.png",
+                                           "bullet004.png"};
+    const struct {
+        const char* what;
+        std::vector<int> missing;
+        std::vector<std::string> fired;
+    } cases[] = {
+        {"all there", {}, both},
+        {"record 1, used by neither", {1}, both},
+        {"records 1 and 2", {1, 2}, both},
+        {"record 0: the main guns' pace", {0}, sideFans},
+        {"record 4: the main guns' shots", {4}, sideFans},
+        {"record 3: the side fans' pace and shots", {3}, mainGuns},
+        {"records 5 to 7", {5, 6, 7}, both},
+    };
+    store().setInt("skill_update_1", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage_->removeAllChildren();
+        writeBulletFile(0, {5, 1000, 1000, 5, 1000, 1000, 1000, 1000}, c.missing);
+        s2d::LogCapture quiet;
+        Player* p = makePlane(0, kAt);
+        ASSERT_NE(p, nullptr);
+        p->setCountSon(0);
+        ASSERT_EQ(p->getBulletTypes().size(), 8u);
+        for (int i = 0; i < 8; ++i) {
+            const bool missing =
+                std::find(c.missing.begin(), c.missing.end(), i) != c.missing.end();
+            const std::optional<BulletType>& r = p->getBulletTypes()[static_cast<size_t>(i)];
+            ASSERT_EQ(r.has_value(), !missing) << "record " << i;
+            if (r) {
+                EXPECT_EQ(r->bullet_ani, "bullet00" + std::to_string(i + 1) + ".png");
+            }
+        }
+        p->pushBulletBox(2);
+        for (int f = 0; f < 6; ++f) p->shoot();
+        std::vector<std::string> fired;
+        for (Bullet* b : bulletsOn(stage_.get())) fired.push_back(b->getBulletType().bullet_ani);
+        EXPECT_EQ(fired, c.fired);
+    }
 }
 
 TEST_F(PlayerFireTest, AMissingBulletPictureFiresNothingAndTheSectionGoesOn) {

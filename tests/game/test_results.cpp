@@ -200,6 +200,8 @@ TEST_F(ResultTest, FailureFormShowsNoFiguresAndKeepsTheCrystals) {
         EXPECT_EQ(dynamic_cast<s2d::LabelAtlas*>(child), nullptr);
     EXPECT_EQ(layer->getChildByTag(GameOverLayer::kRatingTag), nullptr);
     EXPECT_EQ(store().getInt("diamond_count", 0), 777);
+    EXPECT_EQ(layer->getColor(), s2d::Color3B(0, 0, 0));
+    EXPECT_EQ(layer->getOpacity(), GameOverLayer::kFailureDim) << "the battle under it dims";
 
     // Nothing under the form reacts; both buttons are there and enabled.
     tap(240, 600);

@@ -12,8 +12,14 @@
 #   their back buttons.
 # FLOW boss: boss mode, stage 1, the lessons behind the player: the boss fight, steered by
 #   keys, with the special attack (Q) and the shield (E).
+# FLOW wm: under a window manager (openbox), keys only: the quit question on the main menu
+#   (Escape) drawn in the window and cancelled; Enter into stage 1; another window taking the
+#   focus opens the pause menu (no music under it, the cursor shown), coming back keeps it, Enter
+#   continues (3-2-1, the cursor hidden again); minimising opens it too; the pause menu's way to
+#   the main menu and the quit question confirmed: the game ends by itself.
 # Leaves in OUTDIR: screenshots of the window (*.png), record.txt (the recorded replay, which
-# ends with the state's hash), status.json, game.log. Exit status 0 when every step was reached.
+# ends with the state's hash), status.json, frames.json (the host's frame times, --frame-stats),
+# game.log. Exit status 0 when every step was reached.
 set -u
 PROGRAM=$1
 RESOURCES=$2
@@ -21,7 +27,7 @@ OUT=$3
 FLOW=${4:-battle}
 WAIT_SECONDS=${WAIT_SECONDS:-180}
 mkdir -p "$OUT"
-rm -f "$OUT"/*.png "$OUT/status.json" "$OUT/record.txt"
+rm -f "$OUT"/*.png "$OUT/status.json" "$OUT/record.txt" "$OUT/frames.json"
 rm -rf "$OUT/settings"
 
 fail() {
@@ -169,6 +175,79 @@ flow_menus() {
     wait_steps 30
 }
 
+json_is() { status | grep -q "\"$1\":$2[,}]"; }
+
+# Makes `window` the active one through the window manager.
+activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; }
+
+flow_wm() {
+    until_then "the quit question" 'xdotool key Escape' 'has_tag 2009'
+    wait_steps 30
+    shot quit_question
+    until_then "the quit question to close" 'xdotool key Escape' '! has_tag 2009'
+    wait_steps 10
+    # Enter on stage mode, the plane, the stage.
+    until_then "plane selection" 'xdotool key Return' 'scene_is 7'
+    wait_steps 30
+    until_then "stage selection" 'xdotool key Return' 'scene_is 11'
+    wait_steps 30
+    until_then "battle loading" 'xdotool key Return' 'scene_is 6 || scene_is 1'
+    wait_for "the battle" 'scene_is 1'
+    wait_for "the plane" 'has_tag 900'
+    wait_steps 150
+    json_is cursor false || fail "the cursor shows in a battle"
+
+    # Another window takes the focus: the pause menu opens over the frozen battle.
+    xmessage -name other -geometry 200x100+500+20 "another window" &
+    OTHER=$!
+    local other=
+    wait_for "the other window" 'other=$(xdotool search --classname "^other$" 2>/dev/null | head -1); [ -n "$other" ]'
+    activate "$other"
+    wait_for "the pause menu on focus loss" 'has_tag 1001'
+    wait_steps 30
+    json_is music false || fail "music plays under the pause menu"
+    json_is cursor true || fail "the cursor is hidden over the pause menu"
+    shot focus_lost
+    activate "$WID"
+    wait_steps 60
+    has_tag 1001 || fail "the pause menu closed when the focus came back"
+    json_is music false || fail "music came back under the pause menu"
+    # Enter presses continue: the count-down, then the battle again.
+    until_then "the count-down" 'xdotool key Return' '! has_tag 1001'
+    wait_steps 240
+    json_is cursor false || fail "the cursor shows after the count-down"
+    kill "$OTHER" 2>/dev/null
+
+    # Minimised and back: the pause menu waits.
+    xdotool windowminimize --sync "$WID" >/dev/null 2>&1
+    wait_for "the background" 'json_is background true'
+    activate "$WID"
+    wait_for "the foreground" 'json_is background false'
+    wait_steps 30
+    has_tag 1001 || fail "no pause menu after the window was minimised"
+    shot restored
+
+    # Down to "main menu", its question confirmed, then the quit question confirmed.
+    xdotool key Down Down
+    wait_steps 5
+    until_then "the return question" 'xdotool key Return' 'has_tag 3000'
+    wait_steps 30
+    until_then "the main menu" 'xdotool key Return' 'scene_is 0'
+    wait_steps 60
+    until_then "the quit question" 'xdotool key Escape' 'has_tag 2009'
+    wait_steps 30
+    xdotool key Return
+    local deadline=$((SECONDS + WAIT_SECONDS))
+    while kill -0 "$GAME" 2>/dev/null; do
+        [ $SECONDS -ge $deadline ] && fail "the game did not end after the quit question"
+        sleep 0.2
+    done
+    wait "$GAME"
+    local rc=$?
+    GAME=
+    [ $rc -eq 0 ] || fail "the game ended with status $rc after the quit question"
+}
+
 flow_boss() {
     to_battle 405
     wait_for "the boss warning" 'has_tag 4000'
@@ -201,19 +280,33 @@ if [ "$FLOW" = boss ]; then
 XML
 fi
 
+# The window manager, when the flow wants one: it is up once the root window names it.
+if [ "$FLOW" = wm ]; then
+    openbox >"$OUT/wm.log" 2>&1 &
+    WM=$!
+    wait_for_wm() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+    deadline=$((SECONDS + WAIT_SECONDS))
+    until wait_for_wm; do
+        [ $SECONDS -ge $deadline ] && { echo "real window: no window manager" >&2; exit 1; }
+        sleep 0.2
+    done
+fi
+
 # Under the sanitizers the X client libraries (D-Bus, Mesa's JIT) keep memory to the end:
 # leak checking is off for the windowed game (the other tests check ours); the address and
 # undefined-behaviour checks stay on.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$PROGRAM" --resources "$RESOURCES" \
     --settings "$OUT/settings/settings.xml" --seed 2024 --window 480x800 \
-    --status "$OUT/status.json" --record "$OUT/record.txt" >"$OUT/game.log" 2>&1 &
+    --status "$OUT/status.json" --record "$OUT/record.txt" --frame-stats "$OUT/frames.json" \
+    >"$OUT/game.log" 2>&1 &
 GAME=$!
 
 WID=
 wait_for "the window" 'WID=$(xdotool search --name "^Velkarion$" 2>/dev/null | head -1); [ -n "$WID" ]'
-# Keys go to the window under the pointer (no window manager here).
+# Keys go to the window under the pointer (no window manager), or to the active one.
 xdotool mousemove --window "$WID" 240 400
+[ "$FLOW" = wm ] && activate "$WID"
 
 wait_for "the main menu" 'scene_is 0'
 wait_steps 60
@@ -222,8 +315,15 @@ case "$FLOW" in
     battle) flow_battle ;;
     menus) flow_menus ;;
     boss) flow_boss ;;
+    wm) flow_wm ;;
     *) fail "no flow called $FLOW" ;;
 esac
+
+if [ "$FLOW" = wm ]; then
+    kill "$WM" 2>/dev/null
+    echo "real window: the $FLOW flow went through"
+    exit 0
+fi
 
 kill -TERM "$GAME"             # the window closes: the recording ends with its hash
 wait "$GAME"
@@ -231,5 +331,6 @@ rc=$?
 GAME=
 [ $rc -eq 0 ] || fail "the game ended with status $rc (see game.log)"
 grep -q '^hash ' "$OUT/record.txt" || fail "the recording has no closing hash"
+grep -q '"presented_ms"' "$OUT/frames.json" || fail "no frame times at exit"
 [ "$FLOW" = battle ] && check_window_kept
 echo "real window: the $FLOW flow went through"

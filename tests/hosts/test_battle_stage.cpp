@@ -156,6 +156,37 @@ TEST_F(BattleStage, WithoutTheAutopilotARammingPlaneFails) {
     touches->touchEnded(0, finger);
 }
 
+// The bot's touches, recorded as script lines, play the same battle again without it.
+TEST_F(BattleStage, ARecordedBotRunPlaysTheSameBattleAgain) {
+    std::vector<std::string> script;
+    std::string hashes[2];
+    for (int run = 0; run < 2; ++run) {
+        testsupport::TempDir folder;
+        headless::HeadlessGame game(testsupport::gameOptions(folder));
+        headless::Driver driver;
+        startBattle(driver, {"set have_teach false", "set step_teach 4"});
+        if (run == 0) {
+            driver.autopilot().recordTo(&script);
+            driver.feed("autopilot on");
+            for (int i = 0; i < 20 * 60; ++i) {
+                driver.feed("frames 1");
+                script.push_back("frames 1");
+            }
+            driver.autopilot().recordTo(nullptr);
+        } else {
+            for (const std::string& line : script) driver.feed(line);
+            EXPECT_EQ(driver.autopilot().stats().moves, 0) << "the bot stayed off";
+        }
+        ASSERT_NE(battle(), nullptr);
+        hashes[run] = driver.stateHash();
+        EXPECT_EQ(driver.exitStatus(), 0) << "every recorded line is a good command";
+    }
+    int touches = 0;
+    for (const std::string& line : script) touches += line.rfind("touch ", 0) == 0;
+    EXPECT_GT(touches, 100) << "the bot flew the plane";
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
 // The same seed and script give the same battle, bot included (each run in a process of its
 // own, as a replay would be).
 TEST_F(BattleStage, SameSeedSameBattle) {

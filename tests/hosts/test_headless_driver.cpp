@@ -9,8 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Classes/game/constants/Language.h"
 #include "Classes/platform/HostBridge.h"
 #include "hosts/headless/Driver.h"
+#include "scene2d/assets/FileUtils.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/core/Random.h"
 #include "scene2d/nodes/Node.h"
@@ -37,7 +39,10 @@ protected:
         s2d::Director::getInstance()->reset();
         s2d::Settings::instance().open(dir.file("settings.xml"));
     }
-    void TearDown() override { s2d::Director::getInstance()->reset(); }
+    void TearDown() override {
+        s2d::Director::getInstance()->reset();
+        Language::instance().reset();
+    }
 
     // Feeds the lines and returns the answers they made.
     std::vector<std::string> run(const std::vector<std::string>& lines) {
@@ -122,6 +127,9 @@ TEST_F(DriverTest, MalformedCommandsAnswerAnErrorAndFailTheRun) {
         {"seed -1", "usage: seed"},
         {"background 1", "usage: background"},
         {"quit now", "usage: quit"},
+        {"language en zh", "usage: language"},
+        {"language xx", "the content has no language xx"},
+        {"host language", "usage: host"},
     };
     for (const auto& c : cases) {
         headless::Driver fresh;
@@ -242,6 +250,28 @@ TEST_F(DriverTest, HostQuitSaysWhetherTheHostCanBeQuit) {
     }
 }
 
+TEST_F(DriverTest, LanguageAnswersTheLanguagesAndStoresTheChoice) {
+    s2d::FileUtils::instance().setSearchPaths({VELK_RESOURCES_DIR});
+    json state = one("language");
+    EXPECT_EQ(state, json::parse(R"({"language":"zh","chosen":"zh","available":["zh","en"],
+                                     "untranslated":[]})"));
+
+    // The system's language and the player's choice, each shown from the next screen on.
+    EXPECT_TRUE(run({"host language en_US.UTF-8"}).empty());
+    EXPECT_EQ(one("host")["host"]["language"], "en_US.UTF-8");
+    EXPECT_EQ(one("language")["chosen"], "en");
+    EXPECT_TRUE(run({"language zh"}).empty());
+    EXPECT_EQ(s2d::Settings::instance().getString(Language::kSettingsKey, ""), "zh");
+    EXPECT_TRUE(run({"language en"}).empty());
+    EXPECT_EQ(one("language")["language"], "zh") << "until the next screen";
+    Language::instance().applyChosen();
+    EXPECT_EQ(tr("提示"), "Notice");
+    EXPECT_EQ(tr("一句没有译文的话"), "一句没有译文的话");
+    state = one("language");
+    EXPECT_EQ(state["language"], "en");
+    EXPECT_EQ(state["untranslated"], json::array({"一句没有译文的话"}));
+}
+
 TEST_F(DriverTest, TheGameEndingEndsTheRunSilently) {
     runScene();
     run({"frames 3"});
@@ -298,6 +328,7 @@ public:
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override { calls += "B"; }
     void applicationWillEnterForeground() override { calls += "F"; }
+    void applicationDidLoseFocus() override { calls += "U"; }
     std::string calls;
 };
 
@@ -305,8 +336,8 @@ TEST_F(DriverTest, BackgroundAndForegroundCallTheApplication) {
     EXPECT_EQ(one("background")["error"], "no application is running");
     EXPECT_EQ(driver.exitStatus(), 0) << "a missing application is not a script error";
     RecordingApp app;
-    EXPECT_TRUE(run({"background", "foreground", "background"}).empty());
-    EXPECT_EQ(app.calls, "BFB");
+    EXPECT_TRUE(run({"background", "foreground", "unfocus", "background"}).empty());
+    EXPECT_EQ(app.calls, "BFUB");
 }
 
 // --- dump ---

@@ -289,6 +289,47 @@ TEST_F(WholeGame, FirstStagesOfAFirstTimePlayer) {
     }
 }
 
+TEST_F(WholeGame, LosingTheFocusPausesABattleAndTheMusicWaitsForTheCountDown) {
+    launchToMainMenu();
+    feed("unfocus");
+    frames(2);
+    EXPECT_EQ(currentScene(), SCENE_MAIN_MENU) << "in the menus nothing happens";
+    feed("set have_teach false");
+    feed("set step_teach 4");
+    feed("battle 1 0 0");
+    for (int i = 0; i < 600 && !(battle() && battle()->getIsReadyPlayer()); ++i) frames(1);
+    ASSERT_TRUE(battle() && battle()->getIsReadyPlayer());
+    s2d::Node* hud = battle()->getChildByTag(Battle::kTagHud);
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(audio().isMusicPlaying()) << "the battle's music";
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"the focus lost", {"unfocus"}},
+        {"minimised and back", {"background", "frames 30", "foreground"}},
+        {"the focus lost, then minimised and back",
+         {"unfocus", "background", "frames 30", "foreground"}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& line : c.lines) feed(line);
+        frames(30);
+        ASSERT_NE(hud->getChildByTag(Battle::kTagHudPause), nullptr) << c.name;
+        EXPECT_FALSE(audio().isMusicPlaying()) << c.name << ": no music under the pause menu";
+        feed("unfocus");  // again: still one pause menu, still no music
+        frames(2);
+        EXPECT_FALSE(audio().isMusicPlaying()) << c.name;
+        feed("key confirm");  // continue: the count-down, then the music
+        frames(2);
+        EXPECT_EQ(hud->getChildByTag(Battle::kTagHudPause), nullptr) << c.name;
+        EXPECT_FALSE(audio().isMusicPlaying()) << c.name << ": not during the count-down";
+        frames(200);
+        EXPECT_TRUE(audio().isMusicPlaying()) << c.name << ": back with the battle";
+    }
+}
+
 TEST_F(WholeGame, BossModePauseAndTheWayHome) {
     launchToMainMenu();
     feed("set have_teach false");

@@ -31,6 +31,11 @@ for _ in $(seq 1 600); do
     sleep 0.1
 done
 [ -n "$WID" ] || { echo "no window"; exit 1; }
+# The window has its name from the start; the icon is set a moment after it opens.
+for _ in $(seq 1 100); do
+    xprop -id "$WID" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (' && break
+    sleep 0.1
+done
 ok=0
 xprop -id "$WID" WM_CLASS | tee "$WORK/class.txt"
 grep -q '"org.velkarion.velkarion"' "$WORK/class.txt" || { echo "wrong window class"; ok=1; }

@@ -136,7 +136,8 @@ TEST_F(NodeTree, ARemovalBatchHidesTheRemovedAndLetsThemGoAtItsEnd) {
         std::vector<Node*> expected;
         for (int z : {10, 800})
             for (Node* k : kids)
-                if (k->getZOrder() == z && std::find(gone.begin(), gone.end(), k) == gone.end())
+                // (The gone ones may be deleted: they are not looked at.)
+                if (std::find(gone.begin(), gone.end(), k) == gone.end() && k->getZOrder() == z)
                     expected.push_back(k);
         EXPECT_EQ(parent->getChildren(), expected) << step;
         EXPECT_EQ(parent->getChildrenCount(), expected.size()) << step;

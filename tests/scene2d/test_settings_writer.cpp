@@ -51,9 +51,10 @@ protected:
         }
         return -1;
     }
-    // Frames of 1/60 s until the file holds `value` under `key`, at most two seconds.
+    // Frames of 1/60 s until the file holds `value` under `key`, at most ten seconds (a loaded
+    // machine's disk may take long).
     bool framesUntilOnDisk(const std::string& key, int value) {
-        for (int i = 0; i < 120; ++i) {
+        for (int i = 0; i < 600; ++i) {
             store().endOfFrame();
             if (onDisk(key) == value) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
@@ -131,7 +132,7 @@ TEST_P(SettingsWriterTest, TheWrittenCallbackComesOnTheMainThreadAfterTheRename)
     });
     store().setInt("crystals", 7);
     store().flush();
-    for (int frame = 0; frame < 120 && calls == 0; ++frame) {
+    for (int frame = 0; frame < 600 && calls == 0; ++frame) {
         store().endOfFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }

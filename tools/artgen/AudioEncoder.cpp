@@ -42,16 +42,8 @@ bool AudioEncoder::writeOgg(const std::string& path, const std::vector<float>& s
     ogg_stream_packetin(&os, &comm);
     ogg_stream_packetin(&os, &code);
     flushPages(true);
-    const size_t chunk = 4096;
-    for (size_t pos = 0; pos <= samples.size(); pos += chunk) {
-        const size_t n = std::min(chunk, samples.size() - std::min(pos, samples.size()));
-        if (n == 0) {
-            vorbis_analysis_wrote(&vd, 0);
-        } else {
-            float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-            std::memcpy(buf[0], samples.data() + pos, n * sizeof(float));
-            vorbis_analysis_wrote(&vd, static_cast<int>(n));
-        }
+    // Every block the analysis has ready goes into packets and pages.
+    auto drain = [&] {
         while (vorbis_analysis_blockout(&vd, &vb) == 1) {
             vorbis_analysis(&vb, nullptr);
             vorbis_bitrate_addblock(&vb);
@@ -61,8 +53,19 @@ bool AudioEncoder::writeOgg(const std::string& path, const std::vector<float>& s
                 flushPages(false);
             }
         }
-        if (n == 0) break;
+    };
+    const size_t chunk = 4096;
+    for (size_t pos = 0; pos < samples.size(); pos += chunk) {
+        const size_t n = std::min(chunk, samples.size() - pos);
+        float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+        std::memcpy(buf[0], samples.data() + pos, n * sizeof(float));
+        vorbis_analysis_wrote(&vd, static_cast<int>(n));
+        drain();
     }
+    // The end of the input, whatever its length: the last samples are analysed and the last
+    // packet marks the end of the stream, which puts it on a page with the EOS flag.
+    vorbis_analysis_wrote(&vd, 0);
+    drain();
     flushPages(true);
     ogg_stream_clear(&os);
     vorbis_block_clear(&vb);

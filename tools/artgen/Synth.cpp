@@ -30,11 +30,23 @@ struct Noise {
     }
 };
 
-void finish(std::vector<float>& buf) {
+float peakOf(const std::vector<float>& buf) {
     float peak = 0.0f;
     for (float v : buf) peak = std::max(peak, std::fabs(v));
+    return peak;
+}
+
+// Normalises the sound, rounds its loudest moments off softly (the voices' timbre), then sets
+// its peak to `peakDb` dBFS: the level it takes in the game's mix, where the music and several
+// effects add up and must stay clear of full scale.
+void finish(std::vector<float>& buf, double peakDb) {
+    const float peak = peakOf(buf);
     const float g = peak > 0.0f ? 0.9f / peak : 1.0f;
-    for (float& v : buf) v = std::tanh(v * g * 1.1f) / std::tanh(1.1f) * 0.95f;
+    for (float& v : buf) v = std::tanh(v * g * 1.1f);
+    const float shaped = peakOf(buf);
+    const float level = static_cast<float>(std::pow(10.0, peakDb / 20.0));
+    if (shaped > 0.0f)
+        for (float& v : buf) v *= level / shaped;
 }
 
 }  // namespace
@@ -138,7 +150,7 @@ bool Synth::run(const std::string& path, const std::string& outDir, bool music,
     std::vector<float> buf;
     std::map<std::string, Params> instruments;
     std::map<std::string, double> trackTime;
-    double bpm = 120.0, length = 0.0;
+    double bpm = 120.0, length = 0.0, peakDb = kDefaultPeakDb;
     bool loop = music;
     unsigned seed = 1;
     std::istringstream in(src);
@@ -156,6 +168,10 @@ bool Synth::run(const std::string& path, const std::string& outDir, bool music,
             outName = w[1];
         } else if (w[0] == "length" && w.size() > 1) {
             length = std::atof(w[1].c_str());
+        } else if (w[0] == "level" && w.size() > 1) {
+            peakDb = std::atof(w[1].c_str());
+            if (!(peakDb <= 0.0 && peakDb >= -60.0))
+                return fail("level takes a peak in dBFS from -60 to 0, not " + w[1]);
         } else if (w[0] == "loop" && w.size() > 1) {
             loop = w[1] != "0";
         } else if (w[0] == "tempo" && w.size() > 1) {
@@ -220,7 +236,7 @@ bool Synth::run(const std::string& path, const std::string& outDir, bool music,
         total = std::max(total, static_cast<double>(buf.size()) / kRate);
     }
     buf.resize(static_cast<size_t>(std::max(total, 0.05) * kRate), 0.0f);
-    finish(buf);
+    finish(buf, peakDb);
     return AudioEncoder::write(outDir + "/" + outName, buf, kRate, error);
 }
 

@@ -97,11 +97,6 @@ bool BulletReader::find(int id, BulletType* out) const {
     return false;
 }
 
-void BulletReader::initBulletWithXml(int id, std::vector<BulletType>* list) const {
-    BulletType b;
-    if (find(id, &b)) list->push_back(b);
-}
-
 BulletType BulletReader::definitionOrEmpty(int id, const char* user) const {
     BulletType b;
     if (!find(id, &b)) {
@@ -122,9 +117,18 @@ std::vector<BulletType> BulletReader::readEnemySlots(const EnemyParams_1& enemy)
     return list;
 }
 
-std::vector<BulletType> BulletReader::readPlayerDefinitions() const {
-    std::vector<BulletType> list;
-    list.reserve(kPlayerDefinitionCount);
-    for (int i = 0; i < kPlayerDefinitionCount; ++i) list.push_back(definitionOrEmpty(i, "plane"));
+std::vector<std::optional<BulletType>> BulletReader::readPlayerDefinitions() const {
+    std::vector<std::optional<BulletType>> list(kPlayerDefinitionCount);
+    for (int i = 0; i < kPlayerDefinitionCount; ++i) {
+        BulletType b;
+        if (find(i, &b)) {
+            list[static_cast<size_t>(i)] = b;
+        } else {
+            s2d::logLevel(s2d::LogLevel::Warning,
+                          "bullets: %s has no bullet_id_%d; the plane's channels that use it "
+                          "stay idle",
+                          source_.c_str(), i);
+        }
+    }
     return list;
 }

@@ -3,6 +3,7 @@
 // data in attributes): "scripts/enemy_bs.d" for every enemy, "scripts/player_bs_%d.d" per
 // plane type. The text is parsed once when the reader is made. Main thread.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,15 +34,14 @@ public:
     // The first element named exactly "bullet_id_%d" with `id`, in document order; later
     // duplicates are not looked at. False (and *out untouched) when there is none.
     bool find(int id, BulletType* out) const;
-    // Appends the definition to `list`; appends nothing for an id the file lacks.
-    void initBulletWithXml(int id, std::vector<BulletType>* list) const;
 
     // One definition per slot 0..9 from the enemy's bullet ids: entry i belongs to slot i.
     // A slot whose id the file lacks gets an empty definition (and a log line), so the
     // later slots keep their places.
     std::vector<BulletType> readEnemySlots(const EnemyParams_1& enemy) const;
-    // Definitions 0..7 of a plane, entry i is definition i; a missing one is empty (logged).
-    std::vector<BulletType> readPlayerDefinitions() const;
+    // Definitions 0..7 of a plane, entry i is definition i; one the file lacks is absent
+    // (logged), so every other definition keeps its number and its firing channel.
+    std::vector<std::optional<BulletType>> readPlayerDefinitions() const;
 
 private:
     static void fill(const TiXmlElement* e, BulletType* b);

@@ -12,6 +12,7 @@
 // channels, bullet box), PlayerPatterns.cpp (the four planes' sections), PlayerAbilities.cpp
 // (rampage, shield, magnet), PlayerLasers.cpp and PlayerSons.cpp.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,6 @@ public:
     static constexpr int kFirstBiShaTag = 901;   // special-attack planes 901 ... 908
     static constexpr int kBiShaCount = 8;
     static constexpr int kChannelCount = 9;  // firing channels 0 ... 8
-    static constexpr int kRecordCount = 8;   // bullet records 0 ... 7
     static constexpr int kSonCount = 6;      // wingmen 0 ... 5
 
     // Null when the empty sprite cannot be set up. An unknown type (not 0 ... 3) is reported
@@ -137,13 +137,14 @@ public:
     void resume();
 
     // --- firing (PlayerFire.cpp, PlayerPatterns.cpp) ---
-    // Reads records 0 ... 7 of "scripts/player_bs_<type>.d"; a missing element is skipped, so
-    // the records after it move down one place. Channels and sections address records by
-    // position: a channel whose pacing record is beyond those read never becomes ready, and a
-    // section whose record is beyond them fires no shots (its lasers are still added).
+    // Reads records 0 ... 7 of "scripts/player_bs_<type>.d"; entry i is record i. A record the
+    // file lacks is absent and only what uses it stays quiet: a channel paced by it never
+    // becomes ready, and a section that shoots it fires no shots (its lasers are still added).
+    // Every other record keeps its number and its channel.
     void readBulletXml();
-    // The records in file order (transient: do not store).
-    const std::vector<BulletType>& getBulletTypes() const { return bulletTypes; }
+    // Records 0 ... 7 by number, absent where the file has none (all of them without a file;
+    // transient: do not store).
+    const std::vector<std::optional<BulletType>>& getBulletTypes() const { return bulletTypes; }
     // The weapon state 0 ... 4: the top of the bullet box, or the last top when it is empty.
     int getBulletState();
     // Pushes a weapon state; reaching 4 starts the transformation into the rampage (with
@@ -275,7 +276,7 @@ private:
     int playerType = 0;
     int hp = 0;
     int hpMax = 0;
-    std::vector<BulletType> bulletTypes;
+    std::vector<std::optional<BulletType>> bulletTypes;
     std::vector<int> laserTags, laserTags2;
     std::array<float, kChannelCount> fireTimers{};
     std::array<bool, kChannelCount> fireFlags{};

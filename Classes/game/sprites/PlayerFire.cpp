@@ -32,13 +32,13 @@ void Player::readBulletXml() {
     std::string text;
     BulletReader::readFile(name, &text);  // a missing file reads as one without records
     BulletReader reader(text, name);
-    for (int i = 0; i < kRecordCount; ++i) reader.initBulletWithXml(i, &bulletTypes);
+    bulletTypes = reader.readPlayerDefinitions();
 }
 
 const BulletType* Player::record(int i) const {
-    return i >= 0 && static_cast<size_t>(i) < bulletTypes.size()
-               ? &bulletTypes[static_cast<size_t>(i)]
-               : nullptr;
+    if (i < 0 || static_cast<size_t>(i) >= bulletTypes.size()) return nullptr;
+    const std::optional<BulletType>& r = bulletTypes[static_cast<size_t>(i)];
+    return r ? &*r : nullptr;
 }
 
 void Player::fillBishaBullet() {

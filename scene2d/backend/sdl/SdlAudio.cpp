@@ -18,13 +18,18 @@ int toMixVolume(float volume) {
 }
 }  // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(Clock clock) : clock_(clock ? clock : &SDL_GetTicks64) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logOnce("sdl-audio-init", std::string("no audio device, sound is off: ") + SDL_GetError());
         return;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The mix is made in floats, where the sum of the channels has no ceiling, and the limiter
+    // brings it under full scale before SDL converts it for the device (a fixed format: SDL
+    // converts, the mixer never clips).
+    if (Mix_OpenAudioDevice(44100, AUDIO_F32SYS, 2, 1024, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+        0) {
         logOnce("sdl-mixer-open",
                 std::string("the mixer cannot open, sound is off: ") + Mix_GetError());
         Mix_Quit();
@@ -32,14 +37,29 @@ SdlAudio::SdlAudio() {
         return;
     }
     open_ = true;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    limiter_ = std::make_unique<PeakLimiter>(rate, channels);
+    Mix_SetPostMix(&SdlAudio::limit, limiter_.get());
     Mix_AllocateChannels(kChannels);
     channelEffect_.assign(kChannels, 0);
+}
+
+void SdlAudio::limit(void* limiter, Uint8* stream, int bytes) {
+    auto* l = static_cast<PeakLimiter*>(limiter);
+    const size_t frameBytes = sizeof(float) * static_cast<size_t>(l->channels());
+    l->process(reinterpret_cast<float*>(stream), static_cast<size_t>(bytes) / frameBytes);
 }
 
 SdlAudio::~SdlAudio() {
     if (!open_) return;
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
+    log("the mix reached the limiter's ceiling in %llu of %llu frames",
+        static_cast<unsigned long long>(limiter_->framesHeld()),
+        static_cast<unsigned long long>(limiter_->framesSeen()));
     for (auto& entry : musics_)
         if (entry.second) Mix_FreeMusic(entry.second);
     for (auto& entry : chunks_)
@@ -132,6 +152,7 @@ void SdlAudio::unloadEffect(const std::string& path) {
     if (!open_) return null_.unloadEffect(path);
     auto it = chunks_.find(path);
     if (it == chunks_.end()) return;
+    lastStart_.erase(it->second);
     Mix_FreeChunk(it->second);  // halts the channels still playing it
     chunks_.erase(it);
 }
@@ -140,12 +161,16 @@ unsigned SdlAudio::playEffect(const std::string& path, bool loop) {
     if (!open_) return null_.playEffect(path, loop);
     Mix_Chunk* c = chunk(path);
     if (!c) return 0;
+    const uint64_t now = clock_();
+    LastStart& last = lastStart_[c];
+    if (!loop && last.id != 0 && now - last.ticks < kRestackMs) return last.id;
     int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(channelEffect_.size())) return 0;
     Mix_Volume(channel, toMixVolume(effectsVolume_));
     unsigned id = nextEffect_++;
     if (nextEffect_ == 0) nextEffect_ = 1;
     channelEffect_[channel] = id;
+    if (!loop) last = {id, now};
     return id;
 }
 
@@ -158,6 +183,9 @@ void SdlAudio::stopEffect(unsigned id) {
         Mix_HaltChannel(static_cast<int>(ch));
         channelEffect_[ch] = 0;
     }
+    // A stopped instance stands for no later start.
+    for (auto& entry : lastStart_)
+        if (entry.second.id == id) entry.second = LastStart();
 }
 
 void SdlAudio::pauseAllEffects() {
@@ -174,6 +202,7 @@ void SdlAudio::stopAllEffects() {
     if (!open_) return null_.stopAllEffects();
     Mix_HaltChannel(-1);
     std::fill(channelEffect_.begin(), channelEffect_.end(), 0u);
+    lastStart_.clear();
 }
 
 void SdlAudio::setEffectsVolume(float volume) {

@@ -108,7 +108,12 @@ void SdlRenderer::beginFrame(const Rect& viewportPx, const Size& designSize) {
                   static_cast<int>(viewportPx.origin.y + 0.5f),
                   static_cast<int>(viewportPx.size.width + 0.5f),
                   static_cast<int>(viewportPx.size.height + 0.5f)};
-    if (clip.w > 0 && clip.h > 0) SDL_RenderSetClipRect(renderer_, &clip);
+    // A viewport that covers the whole target needs no clipping (which costs the GPU a
+    // scissor test per fragment on some drivers).
+    int w = 0, h = 0;
+    const bool whole = SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && clip.x <= 0 &&
+                       clip.y <= 0 && clip.x + clip.w >= w && clip.y + clip.h >= h;
+    if (!whole && clip.w > 0 && clip.h > 0) SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 void SdlRenderer::drawTriangles(TextureId texture, const Vertex* vertices, std::size_t count,
