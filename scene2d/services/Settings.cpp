@@ -554,6 +554,12 @@ int Settings::writeCount() const {
     return writer_ ? writer_->writes.load() : 0;
 }
 
+bool Settings::writerIdle() const {
+    if (!writer_) return true;
+    std::lock_guard<std::mutex> lock(writer_->m);
+    return !writer_->hasJob && !writer_->busy;
+}
+
 int Settings::writesOnMainThread() const {
     return writer_ ? writer_->mainThreadWrites.load() : 0;
 }

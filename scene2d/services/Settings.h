@@ -99,6 +99,9 @@ public:
     int flushCount() const { return flushCount_; }
     // Times the file was written since open (tests).
     int writeCount() const;
+    // Nothing handed to the writer is left to write (tests: the counts above are complete;
+    // the file may be in place a moment before the write is counted).
+    bool writerIdle() const;
     // Writes made on the main thread, and times the main thread waited for one (tests).
     int writesOnMainThread() const;
     int mainThreadWaits() const { return mainThreadWaits_; }

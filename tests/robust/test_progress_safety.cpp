@@ -359,7 +359,7 @@ TEST(ProgressSafety, ABattleNeverMakesItsFramesWaitForTheDisk) {
     // soon is the kill test's: here the machine may be busy).
     const int inMemory = s.getInt("diamond_count", 500);
     int stored = 0;
-    for (int i = 0; i < 500 && stored != inMemory; ++i) {
+    for (int i = 0; i < 500 && (stored != inMemory || !s.writerIdle()); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(readStored(path, "diamond_count", 500, &stored));
     }

@@ -51,12 +51,12 @@ protected:
         }
         return -1;
     }
-    // Frames of 1/60 s until the file holds `value` under `key`, at most ten seconds (a loaded
-    // machine's disk may take long).
+    // Frames of 1/60 s until the file holds `value` under `key` and the write is counted, at
+    // most ten seconds (a loaded machine's disk may take long).
     bool framesUntilOnDisk(const std::string& key, int value) {
         for (int i = 0; i < 600; ++i) {
             store().endOfFrame();
-            if (onDisk(key) == value) return true;
+            if (onDisk(key) == value && store().writerIdle()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
         return false;
