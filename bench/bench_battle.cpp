@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Classes/engine/GameManager.h"
@@ -364,6 +365,52 @@ void BM_StageHeadless(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(decodes), benchmark::Counter::kAvgIterations);
 }
 
+// From the running main menu (once the pictures it has decoded ahead are ready) to screen
+// `scene` as the game's buttons ask for it (the battle through its loading screen, stage 8),
+// then four seconds of it: the longest frame of those (wall time) and its place.
+void BM_ScreenEntry(benchmark::State& state) {
+    const int scene = static_cast<int>(state.range(0));
+    using Clock = std::chrono::steady_clock;
+    double longest = 0, longestAt = 0;
+    std::unique_ptr<bench::BenchGame> game;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.reset();
+        game = std::make_unique<bench::BenchGame>();
+        if (!game->ok()) {
+            state.SkipWithError("the game did not start: build the content first");
+            break;
+        }
+        presetStage(8);
+        // A player looks at the main menu for a while: what it has decoded ahead is ready.
+        while (s2d::TextureCache::instance().prefetchesPending() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.ResumeTiming();
+        Clock::time_point frameStart = Clock::now();
+        GameManager::sharedGameManager()->runSceneWithID(static_cast<SCENE_ID>(scene));
+        for (int frame = 0; frame < 4 * kFps; ++frame) {
+            game->driver().feed("frames 1");
+            const Clock::time_point now = Clock::now();
+            const double ms = std::chrono::duration<double, std::milli>(now - frameStart).count();
+            if (ms > longest) {
+                longest = ms;
+                longestAt = frame;
+            }
+            frameStart = now;
+        }
+        state.PauseTiming();
+        if (GameManager::sharedGameManager()->getCurrentScene() ==
+            (scene == SCENE_LOADING ? SCENE_GAME : scene))
+            ;
+        else
+            state.SkipWithError("the screen did not come");
+        state.ResumeTiming();
+    }
+    game.reset();
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["longest_at_frame"] = longestAt;
+}
+
 }  // namespace
 
 BENCHMARK(BM_BattleStep)
@@ -371,6 +418,14 @@ BENCHMARK(BM_BattleStep)
     ->ArgsProduct({{10, 100}, {100, 1000, 5000, 10000, 15000, 20000}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StageLoad)->ArgName("stage")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenEntry)
+    ->ArgName("scene")
+    ->Arg(SCENE_CHOOSE)
+    ->Arg(SCENE_WEAPON_BOX)
+    ->Arg(SCENE_PASS)
+    ->Arg(SCENE_LOADING)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StageHeadless)
     ->ArgNames({"stage", "boss_mode"})

@@ -1,5 +1,7 @@
 #include "engine/GameManager.h"
 
+#include "engine/ScreenPictures.h"
+
 #include "game/constants/Language.h"
 #include "game/gameplay/GameScene.h"
 #include "game/gameplay/Loading.h"
@@ -9,6 +11,7 @@
 #include "game/screens/PassScene.h"
 #include "game/screens/WeaponBoxScene.h"
 #include "game/welcome/UILoading.h"
+#include "scene2d/assets/TextureCache.h"
 #include "scene2d/core/Log.h"
 #include "scene2d/nodes/TransitionFade.h"
 #include "scene2d/runtime/Director.h"
@@ -59,6 +62,8 @@ void GameManager::runSceneWithID(int id) {
         currentScene = oldScene;
         return;
     }
+    // The screens this one leads to get their pictures decoded meanwhile, off this thread.
+    s2d::TextureCache::instance().prefetch(picturesAhead(id));
     s2d::Director* director = s2d::Director::getInstance();
     if (!director->getRunningScene() && !director->hasPendingScene()) {
         director->runWithScene(scene);

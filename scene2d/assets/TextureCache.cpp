@@ -98,6 +98,7 @@ struct TextureCache::Async {
     std::condition_variable done;  // main: a job finished
     std::deque<std::shared_ptr<Job>> queue;
     bool stop = false;
+    int running = 0;  // jobs a worker is decoding
     std::vector<std::thread> workers;
 
     // Main thread only.
@@ -111,6 +112,20 @@ struct TextureCache::Async {
     std::map<std::string, std::shared_ptr<Job>> inFlight;
     // Jobs whose file may have moved since they were queued: their pictures are not cached.
     std::set<std::shared_ptr<Job>> stale;
+    // Pictures decoded ahead of need (prefetch), by name, until addImage or addImageAsync
+    // takes them.
+    std::map<std::string, std::shared_ptr<Job>> prefetched;
+    // Names decoded on the main thread since the last takeMainThreadDecodes().
+    std::vector<std::string> mainThreadDecodes;
+
+    void enqueue(const std::shared_ptr<Job>& job) {
+        startWorkers();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            queue.push_back(job);
+        }
+        wake.notify_one();
+    }
 
     ~Async() {
         {
@@ -136,12 +151,24 @@ struct TextureCache::Async {
             queue.pop_front();
             if (job->state != JobState::Queued) continue;  // the main thread took it
             job->state = JobState::Running;
+            ++running;
             lock.unlock();
             runJob(*job);
             lock.lock();
             job->state = JobState::Done;
+            --running;
             done.notify_all();
         }
+    }
+
+    // Before the picture decoder changes: the decodes ahead of need are dropped (those not
+    // started are never run) and every decode running finishes.
+    void settle() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (auto& entry : prefetched)
+            if (entry.second->state == JobState::Queued) entry.second->state = JobState::Done;
+        prefetched.clear();
+        done.wait(lock, [this] { return running == 0; });
     }
 
     // Forgets the stale jobs no request waits for any more.
@@ -162,6 +189,7 @@ struct TextureCache::Async {
         if (job.state == JobState::Queued) {
             job.state = JobState::Running;
             lock.unlock();
+            mainThreadDecodes.push_back(job.name);
             runJob(job);
             lock.lock();
             job.state = JobState::Done;
@@ -180,9 +208,11 @@ TextureCache::TextureCache() : async_(std::make_unique<Async>()) {
     // What the workers and the textures use is made first, so that it outlives them at exit.
     backend();
     FileUtils::instance();
+    setBackendChangeHook([] { TextureCache::instance().async_->settle(); });
 }
 
 TextureCache::~TextureCache() {
+    setBackendChangeHook(nullptr);
     // Workers stop before the textures go.
     async_.reset();
 }
@@ -190,9 +220,19 @@ TextureCache::~TextureCache() {
 Texture2D* TextureCache::addImage(const std::string& name) {
     if (Texture2D* t = textureForKey(name)) return t;
     Job job;
-    job.name = name;
-    job.codec = backend().images.get();
-    runJob(job);
+    Async& a = *async_;
+    auto ahead = a.prefetched.find(name);
+    if (ahead != a.prefetched.end()) {
+        std::shared_ptr<Job> decoded = std::move(ahead->second);
+        a.prefetched.erase(ahead);
+        a.finish(*decoded);  // most often done already
+        job = std::move(*decoded);
+    } else {
+        job.name = name;
+        job.codec = backend().images.get();
+        a.mainThreadDecodes.push_back(name);
+        runJob(job);
+    }
     if (job.result != JobResult::Ok) {
         logFailure(name, job.result);
         return nullptr;
@@ -215,7 +255,13 @@ void TextureCache::addImageAsync(const std::string& name, Completion done) {
     req.name = name;
     req.completion = std::move(done);
     req.cached = textureForKey(name);
-    if (!req.cached) {
+    auto ahead = req.cached ? a.prefetched.end() : a.prefetched.find(name);
+    if (ahead != a.prefetched.end() && !a.inFlight.count(name)) {
+        req.job = std::move(ahead->second);  // already on its way
+        a.inFlight[name] = req.job;
+    }
+    if (ahead != a.prefetched.end()) a.prefetched.erase(ahead);
+    if (!req.cached && !req.job) {
         auto it = a.inFlight.find(name);
         if (it != a.inFlight.end()) {
             req.job = it->second;
@@ -224,12 +270,7 @@ void TextureCache::addImageAsync(const std::string& name, Completion done) {
             req.job->name = name;
             req.job->codec = backend().images.get();
             a.inFlight[name] = req.job;
-            a.startWorkers();
-            {
-                std::lock_guard<std::mutex> lock(a.mutex);
-                a.queue.push_back(req.job);
-            }
-            a.wake.notify_one();
+            a.enqueue(req.job);
         }
     }
     a.requests.push_back(std::move(req));
@@ -303,7 +344,49 @@ void TextureCache::removeUnusedTextures(unsigned spareSteps) {
     }
 }
 
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+    Async& a = *async_;
+    std::map<std::string, std::shared_ptr<Job>> kept;
+    for (const std::string& name : names) {
+        // Cached names are decoded too: the cache may be emptied before they are needed.
+        if (kept.count(name) || a.inFlight.count(name)) continue;
+        auto earlier = a.prefetched.find(name);
+        if (earlier != a.prefetched.end()) {
+            kept[name] = std::move(earlier->second);
+            continue;
+        }
+        auto job = std::make_shared<Job>();
+        job->name = name;
+        job->codec = backend().images.get();
+        a.enqueue(job);
+        kept[name] = std::move(job);
+    }
+    // What an earlier prefetch kept and this one does not name goes (a queued decode of it
+    // still runs, into nothing).
+    a.prefetched.swap(kept);
+}
+
+std::size_t TextureCache::prefetchesPending() const {
+    Async& a = *async_;
+    std::lock_guard<std::mutex> lock(a.mutex);
+    std::size_t n = 0;
+    for (const auto& entry : a.prefetched) n += entry.second->state != JobState::Done;
+    return n;
+}
+
+std::vector<std::string> TextureCache::takeMainThreadDecodes() {
+    std::vector<std::string> out;
+    out.swap(async_->mainThreadDecodes);
+    return out;
+}
+
 void TextureCache::removeTexturesIf(const std::function<bool(const std::string& name)>& matches) {
+    for (auto it = async_->prefetched.begin(); it != async_->prefetched.end();) {
+        if (matches(it->first))
+            it = async_->prefetched.erase(it);
+        else
+            ++it;
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (matches(it->first))
             it = textures_.erase(it);

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "scene2d/assets/Texture.h"
 
@@ -28,8 +29,18 @@ public:
     void addImageAsync(const std::string& name, Completion done);
     Texture2D* textureForKey(const std::string& name) const;
     void removeTextureForKey(const std::string& name);
-    // Also lets go of the placeholder texture (a new one is made when next needed).
+    // Also lets go of the placeholder texture (a new one is made when next needed). Pictures
+    // decoded ahead (prefetch) stay: they are not textures yet.
     void removeAllTextures();
+    // Decodes the pictures `names` on the worker threads ahead of need, so that a screen made
+    // later finds them decoded: addImage and addImageAsync take them (waiting for a decode
+    // still running) instead of decoding on the main thread. What an earlier call decoded
+    // and this one does not name is let go.
+    void prefetch(const std::vector<std::string>& names);
+    // Decodes ahead of need not finished yet.
+    std::size_t prefetchesPending() const;
+    // The pictures decoded on the main thread since the last call (tests, benchmarks).
+    std::vector<std::string> takeMainThreadDecodes();
     // Gives memory back without throwing away what is in play: drops every texture that only
     // the cache holds, except those asked for (addImage, addImageAsync, textureForKey) within
     // the last `spareSteps` logic steps. A battle empties the cache at each enemy's death, and

@@ -9,7 +9,12 @@ Backend& storage() {
     return b;
 }
 bool g_installed = false;
+void (*g_beforeChange)() = nullptr;
 }  // namespace
+
+void setBackendChangeHook(void (*beforeChange)()) {
+    g_beforeChange = beforeChange;
+}
 
 Backend& backend() {
     if (!g_installed) {
@@ -20,6 +25,7 @@ Backend& backend() {
 }
 
 void installBackend(Backend b) {
+    if (g_beforeChange) g_beforeChange();
     storage() = std::move(b);
     g_installed = true;
 }

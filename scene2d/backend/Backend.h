@@ -118,5 +118,8 @@ struct Backend {
 // the host installed none (tests that do not care).
 Backend& backend();
 void installBackend(Backend b);
+// Called at the start of every installBackend (the texture cache lets its decodes with the
+// old picture decoder finish). One hook; null removes it.
+void setBackendChangeHook(void (*beforeChange)());
 
 }  // namespace s2d

@@ -148,6 +148,37 @@ TEST_F(TextureCacheTest, RemovingUnusedTexturesSparesTheHeldAndTheRecentlyUsed) 
     }
 }
 
+TEST_F(TextureCacheTest, PicturesDecodedAheadAreTakenWithoutDecodingOnTheMainThread) {
+    cache().takeMainThreadDecodes();
+    cache().prefetch({"ship.png", "fast.png", "slow.png"});
+    cache().prefetch({"ship.png", "slow.png"});  // fast.png is no longer wanted
+    Texture2D* ship = cache().addImage("ship.png");
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->getPixelsWide(), 16);
+    s2d::RefPtr<Texture2D> slow;
+    cache().addImageAsync("slow.png", [&slow](Texture2D* t) { slow = t; });
+    cache().processAsyncCompletions();
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->getPixelsWide(), 4);
+    EXPECT_EQ(cache().prefetchesPending(), 0u);
+    const std::vector<std::string> onMain = cache().takeMainThreadDecodes();
+    // A decode may not have begun when it was needed (then the main thread runs it); the
+    // pictures come either way, and each is decoded once.
+    EXPECT_LE(onMain.size(), 2u);
+    const int decodes = codec_->decodes.load();
+    EXPECT_GE(decodes, 2);
+    EXPECT_LE(decodes, 3) << "ship and slow once each, fast at most once";
+    ASSERT_NE(cache().addImage("fast.png"), nullptr);
+    EXPECT_EQ(cache().takeMainThreadDecodes(), std::vector<std::string>{"fast.png"})
+        << "a picture no longer wanted ahead is decoded when asked for";
+
+    // A decoder change waits for the decodes ahead or drops them: nothing decodes with a
+    // decoder that is gone (AddressSanitizer watches this).
+    cache().prefetch({"slow.png", "ship.png"});
+    s2d::installBackend(s2d::makeNullBackend());
+    EXPECT_EQ(cache().prefetchesPending(), 0u);
+}
+
 // After the renderer lost its textures, every live texture is uploaded again: cached pictures
 // decoded anew from their files (as the files are now), generated ones from their sources.
 TEST_F(TextureCacheTest, ReloadAllUploadsEveryLiveTextureAgain) {

@@ -613,7 +613,7 @@ async function pageAroundTheGame(chromium, site, check, shots) {
     await page.screenshot({ path: path.join(shots, '31-loading.png') });
     await game.started(120);
     const seen = (await page.evaluate(() => window.__percents)).map((t) => parseInt(t, 10));
-    const rising = seen.every((v, i) => i === 0 || v >= seen[i - 1]);
+    const rising = seen.every((v, i) => i === 0 || v > seen[i - 1]);
     check.ok(seen.length >= 5 && rising && seen[seen.length - 1] === 100 &&
              seen.some((v) => v > 0 && v < 100),
              'the loading bar counted up to 100 % (' + seen.length + ' steps: ' +

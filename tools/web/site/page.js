@@ -93,8 +93,11 @@
     if (resumed && resumed.then) resumed.then(function () { stats.audio = context.state; });
   }
 
+  var shownPercent = 0;
   function setProgress(fraction) {
     var p = Math.max(0, Math.min(100, Math.floor(fraction * 100)));
+    if (p === shownPercent) return;
+    shownPercent = p;
     fill.style.width = p + '%';
     percent.textContent = p + ' %';
   }

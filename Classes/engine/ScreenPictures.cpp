@@ -1,0 +1,75 @@
+#include "engine/ScreenPictures.h"
+
+#include <string>
+
+#include "engine/GameManager.h"
+
+std::vector<std::string> screenPictures(int id) {
+    switch (id) {
+        case SCENE_CHOOSE:
+            // Besides its own: the plane shown (any of the four) with its wingmen and flame.
+            return {"ui/choose/ui_pass.png",
+                    "ui/images/pic_game_bg3.png",
+                    "ui/images/pic_title_bg2.png",
+                    "ui/images/pic_bg_0.png",
+                    "ui/images/pic_bg_1.png",
+                    "ui/choose/player_item_0.png",
+                    "ui/choose/player_item_1.png",
+                    "ui/choose/player_item_2.png",
+                    "ui/choose/player_item_3.png",
+                    "ui/game/ui_game.png",
+                    "ui/animation/ani_line/guangxiao0.png",
+                    "sprites/player/fj01/fj010.png",
+                    "sprites/player/fj02/fj020.png",
+                    "sprites/player/fj03/fj030.png",
+                    "sprites/player/fj04/fj040.png",
+                    "sprites/player/liaoji01/liaoji010.png",
+                    "sprites/player/liaoji02/liaoji020.png",
+                    "sprites/player/liaoji03/liaoji030.png",
+                    "sprites/player/fjfire/fjfire0.png"};
+        case SCENE_WEAPON_BOX:
+            return {"ui/choose/ui_pass.png",           "ui/images/shuzi01.png",
+                    "ui/images/pic_game_bg4.jpg",      "ui/images/pic_title_bg.png",
+                    "ui/images/pic_bg_1.png",          "ui/images/pic_attribute_bg.png",
+                    "ui/images/pic_attribute_bg2.png", "ui/images/arrow.png",
+                    "ui/images/pic_bg_9.png"};
+        case SCENE_PASS:
+            // Besides its own: the bosses of the open stages.
+            return {"ui/choose/ui_pass.png",
+                    "ui/choose/pic_pass.png",
+                    "ui/images/pic_game_bg2.jpg",
+                    "ui/images/pic_title_bg.png",
+                    "ui/images/pic_bg_0.png",
+                    "ui/images/pic_pass_ring.png",
+                    "sprites/enemy/boss01/boss010.png",
+                    "sprites/enemy/boss02/boss020.png",
+                    "sprites/enemy/boss03/boss030.png",
+                    "sprites/enemy/boss04/boss040.png",
+                    "sprites/enemy/boss05/boss050.png",
+                    "sprites/enemy/boss06/boss060.png"};
+        default:
+            return {};
+    }
+}
+
+std::vector<int> nextScreens(int id) {
+    switch (id) {
+        case SCENE_MAIN_MENU:
+            return {SCENE_CHOOSE, SCENE_WEAPON_BOX};
+        case SCENE_CHOOSE:
+            return {SCENE_PASS};
+        case SCENE_PASS:
+            return {SCENE_CHOOSE};
+        case SCENE_GAME_OVER:
+            return {SCENE_PASS, SCENE_WEAPON_BOX};
+        default:
+            return {};
+    }
+}
+
+std::vector<std::string> picturesAhead(int id) {
+    std::vector<std::string> out;
+    for (int next : nextScreens(id))
+        for (std::string& name : screenPictures(next)) out.push_back(std::move(name));
+    return out;
+}
