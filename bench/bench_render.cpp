@@ -268,17 +268,24 @@ void BM_Render(benchmark::State& state, int sprites) {
     state.SetItemsProcessed(state.iterations() * sprites);
 }
 
-void BM_RenderRawSdl(benchmark::State& state, int sprites) {
-    WindowRig rig;
+// The window with the engine's scene and the plain program made from its frame; false (the
+// benchmark skipped with the reason) when either cannot be had.
+bool openWithRaw(benchmark::State& state, WindowRig& rig, RawSdlFrame& raw, int sprites) {
     if (std::string error = rig.open(sprites); !error.empty()) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
-    RawSdlFrame raw;
     if (!raw.prepare(rig.window->sdlRenderer(), *rig.renderer, sheetFile())) {
         state.SkipWithError("the sprites are not of one sheet, or its file cannot be read");
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_RenderRawSdl(benchmark::State& state, int sprites) {
+    WindowRig rig;
+    RawSdlFrame raw;
+    if (!openWithRaw(state, rig, raw, sprites)) return;
     int frame = 0;
     for (auto _ : state) {
         SDL_PumpEvents();
@@ -290,15 +297,8 @@ void BM_RenderRawSdl(benchmark::State& state, int sprites) {
 
 void BM_RenderEngineOverRawSdl(benchmark::State& state, int sprites) {
     WindowRig rig;
-    if (std::string error = rig.open(sprites); !error.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     RawSdlFrame raw;
-    if (!raw.prepare(rig.window->sdlRenderer(), *rig.renderer, sheetFile())) {
-        state.SkipWithError("the sprites are not of one sheet, or its file cannot be read");
-        return;
-    }
+    if (!openWithRaw(state, rig, raw, sprites)) return;
     using Clock = std::chrono::steady_clock;
     double engineSeconds = 0, rawSeconds = 0;
     int frame = 0;
