@@ -14,11 +14,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Classes/game/gameplay/GamePlayerLayer.h"
 #include "hosts/ContentFolder.h"
 #include "hosts/desktop/DesktopBridge.h"
 #include "hosts/desktop/InputRecorder.h"
 #include "hosts/desktop/SystemLanguage.h"
 #include "hosts/desktop/WindowMemory.h"
+#include "hosts/headless/Autopilot.h"
 #include "hosts/headless/Driver.h"
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/assets/TextureCache.h"
@@ -107,9 +109,9 @@ void collectTags(const s2d::Node* node, std::set<int>& tags) {
 
 bool battleIsPlayed() {
     if (GameManager::sharedGameManager()->getCurrentScene() != SCENE_GAME) return false;
-    s2d::Director* director = s2d::Director::getInstance();
-    const s2d::Node* scope = director->getKeypadDispatcher()->focus().scopeThisStep();
-    return scope && scope == director->getRunningScene();
+    // Asked for every event and step: the battle's own few children, not a walk of its field.
+    const GamePlayerLayer* battle = headless::Autopilot::findBattle();
+    return battle && !battle->isHeldByMenu() && !battle->getChildByTag(GamePlayerLayer::kTagResult);
 }
 
 void DirectorSink::touchBegan(int id, const s2d::Vec2& p) {

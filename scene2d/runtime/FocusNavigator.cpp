@@ -126,15 +126,6 @@ Node* FocusNavigator::scope() const {
     return walkScene(nullptr);
 }
 
-const Node* FocusNavigator::scopeThisStep() {
-    const uint64_t frame = Director::getInstance()->getTotalFrames();
-    if (frame != stepScopeFrame_) {
-        stepScopeFrame_ = frame;
-        stepScope_ = scope();
-    }
-    return stepScope_;
-}
-
 std::vector<MenuItem*> FocusNavigator::candidates() const {
     std::vector<MenuItem*> out;
     walkScene(&out);
@@ -166,6 +157,8 @@ MenuItem* FocusNavigator::current() {
     if (items.empty()) {
         focused_ = nullptr;
         focusScope_ = in;
+        // A screen without buttons hides the focus (between two screens it stays shown).
+        if (in) keyUsed_ = false;
         return nullptr;
     }
     const bool shown = isShown();
@@ -288,8 +281,6 @@ void FocusNavigator::draw(RenderContext& ctx) {
 void FocusNavigator::reset() {
     focused_ = nullptr;
     focusScope_ = nullptr;
-    stepScope_ = nullptr;
-    stepScopeFrame_ = UINT64_MAX;
     lastCentre_ = Vec2();
     keyUsed_ = false;
     touchesAtKey_ = Director::getInstance()->getTouchDispatcher()->touchesBegun();

@@ -10,7 +10,8 @@
 // where the item it had went away in the same screen (a switch that changed into another
 // one), the one nearest its place.
 //
-// It is shown from a direction or confirm key until the next finger goes down; while hidden,
+// It is shown from a direction or confirm key until the next finger goes down or a screen with
+// nothing to focus runs (a battle being played: no look at its field every step); while hidden,
 // the first direction key only shows it and the confirm key presses the screen's preferred
 // item. Hiding and showing depend only on the input, so a replay of the same input focuses
 // the same items. The key pad dispatcher owns it and feeds it. Main thread only.
@@ -30,9 +31,6 @@ class FocusNavigator {
 public:
     // The node the focus stays in now (null during a scene change or without a scene).
     Node* scope() const;
-    // scope() as it was first asked in this step (hosts ask it for every event: one look
-    // per step). Compare it, do not keep it.
-    const Node* scopeThisStep();
     // The items the focus can take now, in drawing order.
     std::vector<MenuItem*> candidates() const;
     // The focused item now, chosen as the class comment says (null: nothing to focus).
@@ -72,8 +70,6 @@ private:
     void use();
     void focusOn(MenuItem* item, Node* scope);
 
-    const Node* stepScope_ = nullptr;
-    uint64_t stepScopeFrame_ = UINT64_MAX;
     MenuItem* focused_ = nullptr;  // compared and checked against candidates before any use
     const Node* focusScope_ = nullptr;
     Vec2 lastCentre_;

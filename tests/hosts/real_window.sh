@@ -228,7 +228,7 @@ flow_wm() {
     shot restored
 
     # Down to "main menu", its question confirmed, then the quit question confirmed.
-    xdotool key Down Down
+    xdotool key Down Down Down  # the first shows the focus (on continue)
     wait_steps 5
     until_then "the return question" 'xdotool key Return' 'has_tag 3000'
     wait_steps 30

@@ -247,6 +247,21 @@ TEST_F(FocusTest, FocusCallbackRunsWhenTheFocusComes) {
     EXPECT_EQ(seen.back(), "a");
 }
 
+TEST_F(FocusTest, AScreenWithNothingToFocusHidesItAndAButtonComingBackIsNotFramedUnasked) {
+    s2d::MenuItem* go = button(scene, "go", 240, 400);
+    keys()->keyDirection(KeyDirection::Up);
+    ASSERT_TRUE(focus().isShown());
+    go->getParent()->setVisible(false);  // the battle's field: nothing to press
+    steps(1);
+    EXPECT_FALSE(focus().isShown()) << "nothing to focus: hidden";
+    go->getParent()->setVisible(true);
+    steps(1);
+    EXPECT_FALSE(focus().isShown()) << "until the next key";
+    keys()->keyDirection(KeyDirection::Up);
+    EXPECT_TRUE(focus().isShown());
+    EXPECT_EQ(focusedName(), "go");
+}
+
 TEST_F(FocusTest, NoKeyActsWhileTheScreenChanges) {
     button(scene, "go", 240, 400);
     director()->replaceScene(s2d::Scene::create());
