@@ -69,9 +69,10 @@ TEST(ProgressSafety, FullDiskKeepsThePreviousFile) {
     const std::string path = dir.file("settings.xml");
     Settings& s = Settings::instance();
     s.open(path);
+    // sync(): written now whichever keys the game writes through.
     s.setInt("diamond_count", 500);
     s.setBool("open_pass_1", true);
-    ASSERT_TRUE(s.flush());
+    ASSERT_TRUE(s.sync());
     const std::string before = testsupport::readFile(path);
     ASSERT_FALSE(before.empty());
 
@@ -89,7 +90,7 @@ TEST(ProgressSafety, FullDiskKeepsThePreviousFile) {
         {
             FileSizeLimit full(step.limit);
             ASSERT_TRUE(full.ok());
-            EXPECT_FALSE(s.flush());
+            EXPECT_FALSE(s.sync());
         }
         EXPECT_TRUE(log.contains("could not be written")) << "the failure is logged";
         EXPECT_TRUE(log.contains(path));
@@ -99,7 +100,7 @@ TEST(ProgressSafety, FullDiskKeepsThePreviousFile) {
         EXPECT_EQ(s.getInt("diamond_count", 0), 900) << "the values stay in memory";
     }
     // The disk has room again: the next flush writes the new generation.
-    ASSERT_TRUE(s.flush());
+    ASSERT_TRUE(s.sync());
     EXPECT_GT(fileSize(path), before.size());
     s.open(path);
     EXPECT_EQ(s.getInt("diamond_count", 0), 900);
