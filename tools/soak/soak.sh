@@ -2,7 +2,7 @@
 # The soak: the autopilot plays the whole campaign (stages 1-8) in stage mode and boss mode with
 # each of the four planes, in the sanitizer build, while a seeded random source pauses and
 # resumes through the HUD, sends the game to the background and back and presses the back key
-# (the pause menu opens; the script continues it). Then one short stage under valgrind for leaks.
+# (each time the pause menu opens; the script continues it). Then one short stage under valgrind for leaks.
 # Any sanitizer report, leak, crash, hang or unexpected exit fails the soak.
 #
 # usage: tools/soak/soak.sh BUILD_ASAN_DIR [BUILD_DIR_FOR_VALGRIND]
@@ -22,6 +22,8 @@ RANDOM=$SEED
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
+# Leaks inside system libraries do not count (tools/sanitize/lsan.supp says which and why).
+export LSAN_OPTIONS=suppressions="$(cd "$(dirname "$0")/../sanitize" && pwd)/lsan.supp":print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # One stage attempt with random interruptions, as driver lines.
@@ -43,8 +45,11 @@ stage_lines() {
         echo "touch down 240 510"; echo "touch up 240 510"
         echo "seconds 4"
         echo "autopilot on" ;;
-      1)  # to the background and back
-        echo "background"; echo "frames $((1 + RANDOM % 120))"; echo "foreground" ;;
+      1)  # to the background and back: the pause menu waits; the back key continues (3-2-1)
+        echo "autopilot off"
+        echo "background"; echo "frames $((1 + RANDOM % 120))"; echo "foreground"
+        echo "frames 2"; echo "key back"; echo "seconds 4"
+        echo "autopilot on" ;;
       2)  # the back key opens the pause menu; the back key again continues (3-2-1)
         echo "autopilot off"
         echo "key back"; echo "frames $((2 + RANDOM % 60))"
