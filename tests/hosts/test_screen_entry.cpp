@@ -79,7 +79,9 @@ TEST(ScreenEntry, ABattleFindsItsPicturesDecodedByItsLoadingScreen) {
         ASSERT_TRUE(driver.feed("set playerid " + std::to_string(c.plane)));
         ASSERT_TRUE(driver.feed("set step_teach 4"));
         GameManager::sharedGameManager()->runSceneWithID(SCENE_LOADING);
-        driver.feed("frames 1");
+        // The screen's first steps: it has its requests' pictures decoded ahead. The steps
+        // after run faster than a display shows them: the decodes are let finish first.
+        driver.feed("frames 3");
         ASSERT_TRUE(prefetchesFinish());
         cache().takeMainThreadDecodes();  // the loading screen's own view
         for (int i = 0;
