@@ -5,6 +5,8 @@
 // game's sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "content/ContentFiles.h"
+#include "scene2d/assets/PropertyList.h"
 #include "scene2d/backend/sdl/SdlFontEngine.h"
+#include "scene2d/backend/sdl/SdlImageCodec.h"
 #include "scene2d/services/Catalogue.h"
 
 namespace {
@@ -304,6 +309,106 @@ TEST(TextFit, EveryTextFitsItsPlaceInEveryLanguage) {
                                      std::to_string(static_cast<int>(p.maxWidth)) + " x " +
                                      std::to_string(static_cast<int>(p.maxHeight)));
             }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+// A word picture of a sprite sheet, placed on the screen by its centre, and the room between
+// its neighbours there (screen points, y up): a rectangle, or the circle inside it for the
+// words on a round button. Its letters (pixels at least kInk opaque) keep kGap points clear of
+// the room's edge: a word touching a bar or a ring reads as a fault.
+struct WordPicture {
+    const char* what;
+    std::string sheet, frame;
+    float centreX, centreY;
+    float left, bottom, right, top;
+    bool round;
+};
+
+constexpr int kInk = 160;
+constexpr float kGap = 3;
+
+std::vector<WordPicture> wordPictures() {
+    std::vector<WordPicture> out;
+    // The weapon box's rows (84 high, their panel from x 5): each name, centred at x 70,
+    // ends left of its level bar, whose frame starts at x 118.
+    const float rowY[] = {522, 436, 350, 264, 178};
+    for (int i = 0; i < 5; ++i)
+        out.push_back({"the weapon box's attribute name", "ui/choose/ui_pass.plist",
+                       "ui/weapon/pic_attr_name_" + std::to_string(i) + ".png", 70, rowY[i], 5,
+                       rowY[i] - 42, 118, rowY[i] + 42, false});
+    // The battle's crystal caption, centred at (170, 780): above the boss's hit-point bar (its
+    // top at y 765), right of the lives (their digit ends by x 70), left of the crystal count
+    // (from x 210).
+    out.push_back({"the battle's crystal caption", "ui/game/ui_game.plist", "pic_diamond_txt.png",
+                   170, 780, 70, 765, 210, 800, false});
+    // The hint on the empty special-attack button (centred at (50, 50)): inside the inner edge
+    // of its ring, 40.5 points from the centre.
+    out.push_back({"the special-attack button's hint", "ui/game/ui_game.plist", "pic_buji_txt.png",
+                   50, 50, 9.5f, 9.5f, 90.5f, 90.5f, true});
+    return out;
+}
+
+// How near the letters of frame (fx, fy, fw, fh) of `image` come to the edge of `w`'s room
+// (negative: past it), in screen points; false when the frame has no letters.
+bool gapToRoom(const s2d::ImageData& image, int fx, int fy, int fw, int fh, const WordPicture& w,
+               float& gap) {
+    const float cx = (w.left + w.right) / 2, cy = (w.bottom + w.top) / 2;
+    const float radius = (w.right - w.left) / 2;
+    bool ink = false;
+    gap = 1e9f;
+    for (int y = 0; y < fh; ++y) {
+        for (int x = 0; x < fw; ++x) {
+            if (image.rgba[((fy + y) * image.width + fx + x) * 4 + 3] < kInk) continue;
+            ink = true;
+            // The pixel's square on the screen.
+            const float l = w.centreX - fw / 2.0f + x, r = l + 1;
+            const float t = w.centreY + fh / 2.0f - y, b = t - 1;
+            if (w.round) {
+                const float dx = std::max(std::abs(l - cx), std::abs(r - cx));
+                const float dy = std::max(std::abs(t - cy), std::abs(b - cy));
+                gap = std::min(gap, radius - std::sqrt(dx * dx + dy * dy));
+            } else {
+                gap = std::min({gap, l - w.left, w.right - r, b - w.bottom, w.top - t});
+            }
+        }
+    }
+    return ink;
+}
+
+TEST(TextFit, EveryWordOfThePicturesKeepsClearOfItsNeighbours) {
+    std::vector<std::string> folders = {""};  // the Chinese pictures, then each language's
+    for (const auto& lang : poFiles(kWords)) folders.push_back("lang/" + lang.first + "/");
+    std::vector<std::string> faults;
+    s2d::sdl::SdlImageCodec codec;
+    for (const std::string& folder : folders) {
+        const std::string language = folder.empty() ? "zh" : folder;
+        for (const WordPicture& w : wordPictures()) {
+            s2d::PlistValue root;
+            ASSERT_TRUE(s2d::PlistValue::parse(contenttest::readResource(folder + w.sheet), root))
+                << folder + w.sheet;
+            const s2d::PlistValue* frames = root.get("frames");
+            const s2d::PlistValue* frame = frames ? frames->get(w.frame) : nullptr;
+            ASSERT_NE(frame, nullptr) << folder + w.sheet << " has no " << w.frame;
+            ASSERT_FALSE(frame->getBool("rotated")) << w.frame;
+            float fx = 0, fy = 0, fw = 0, fh = 0;
+            ASSERT_TRUE(s2d::parsePlistRect(frame->getString("frame"), fx, fy, fw, fh));
+            const s2d::PlistValue* meta = root.get("metadata");
+            ASSERT_NE(meta, nullptr);
+            const std::string picture = folder + w.sheet.substr(0, w.sheet.rfind('/') + 1) +
+                                        meta->getString("textureFileName");
+            const std::string bytes = contenttest::readResource(picture);
+            s2d::ImageData image;
+            ASSERT_TRUE(codec.decode(std::vector<uint8_t>(bytes.begin(), bytes.end()), image))
+                << picture;
+            float gap = 0;
+            if (!gapToRoom(image, int(fx), int(fy), int(fw), int(fh), w, gap))
+                faults.push_back(language + ", " + w.what + " " + w.frame + ": no letters");
+            else if (gap < kGap)
+                faults.push_back(language + ", " + w.what + " " + w.frame +
+                                 ": its letters come within " + std::to_string(gap) +
+                                 " points of the edge of their room");
         }
     }
     EXPECT_TRUE(faults.empty()) << joined(faults);

@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Classes/engine/GameManager.h"
 #include "Classes/game/gameplay/GamePlayerLayer.h"
 #include "Classes/game/screens/MainMenuLayer.h"
+#include "Classes/game/screens/PassLayer.h"
 #include "Classes/game/screens/ShipLayer.h"
 #include "game_options.h"
 #include "hosts/desktop/DesktopInput.h"
@@ -34,7 +36,7 @@ constexpr int kMaxBattleSteps = 60 * 60 * 5;
 
 // How one player presses: the keyboard or a game controller.
 enum class Way { Keyboard, Controller };
-enum class Press { Confirm, Back, Left, Right, Shield, Special };
+enum class Press { Confirm, Back, Left, Right, Shield, Special, Up, Down };
 
 class DesktopMenus : public ::testing::TestWithParam<Way> {
 protected:
@@ -102,6 +104,8 @@ protected:
             {SDLK_d, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},    // right
             {SDLK_e, SDL_CONTROLLER_BUTTON_B},             // the shield button in a battle
             {SDLK_q, SDL_CONTROLLER_BUTTON_X},             // the special attack in a battle
+            {SDLK_UP, SDL_CONTROLLER_BUTTON_DPAD_UP},      // up
+            {SDLK_s, SDL_CONTROLLER_BUTTON_DPAD_DOWN},     // down
         };
         const Binding& b = bindings[static_cast<int>(what)];
         if (GetParam() == Way::Keyboard)
@@ -220,6 +224,91 @@ TEST_P(DesktopMenus, FromTheLaunchThroughAWonStageAnUpgradeAndTheNextStage) {
     step(60);  // the failure form's pop-in
     press(Press::Confirm);
     until(won ? SCENE_GAME_OVER : SCENE_PASS);
+}
+
+// On plane and stage selection, left and right turn the strip wherever the focus is, and up
+// and down take the focus between start and back, so every button is in reach of the keys.
+TEST_P(DesktopMenus, OnTheSelectionScreensLeftAndRightTurnTheStripUpAndDownMoveTheFocus) {
+    struct Step {
+        Press press;
+        int focus;  // the focused item's tag afterwards
+        int index;  // the plane or stage shown afterwards
+    };
+    struct Case {
+        const char* what;
+        int screen;
+        std::vector<Step> steps;
+        int confirmLeadsTo;  // the screen the confirm key opens at the end
+    };
+    constexpr int kBack = ShipLayer::kItemBack, kStart = ShipLayer::kItemStart;
+    static_assert(kBack == PassLayer::kItemBack && kStart == PassLayer::kItemStart,
+                  "both screens tag their bar alike");
+    const Case cases[] = {
+        {"planes: the strip turns under back, back is pressed",
+         SCENE_CHOOSE,
+         {{Press::Down, kBack, 0},
+          {Press::Right, kBack, 1},
+          {Press::Right, kBack, 2},
+          {Press::Up, kStart, 2},
+          {Press::Left, kStart, 1},
+          {Press::Down, kBack, 1},
+          {Press::Down, kStart, 1},
+          {Press::Up, kBack, 1}},
+         SCENE_MAIN_MENU},
+        {"planes: down and up come back to start, which takes the plane turned to",
+         SCENE_CHOOSE,
+         {{Press::Down, kBack, 0}, {Press::Up, kStart, 0}, {Press::Right, kStart, 1}},
+         SCENE_PASS},
+        {"stages: the strip turns under back and stops at its first stage, back is pressed",
+         SCENE_PASS,
+         {{Press::Down, kBack, 0},
+          {Press::Right, kBack, 1},
+          {Press::Left, kBack, 0},
+          {Press::Left, kBack, 0},
+          {Press::Up, kStart, 0},
+          {Press::Up, kBack, 0}},
+         SCENE_CHOOSE},
+        {"stages: up and up come back to start, which starts the stage",
+         SCENE_PASS,
+         {{Press::Up, kBack, 0}, {Press::Up, kStart, 0}},
+         SCENE_GAME},
+    };
+    auto shown = [] {
+        for (s2d::Node* child : s2d::Director::getInstance()->getRunningScene()->getChildren()) {
+            if (auto* ship = dynamic_cast<ShipLayer*>(child)) return ship->getPlayerIndex();
+            if (auto* pass = dynamic_cast<PassLayer*>(child)) return pass->getPassIndex();
+        }
+        return -1;
+    };
+    until(SCENE_MAIN_MENU);
+    press(Press::Confirm);  // stage mode
+    until(SCENE_CHOOSE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.screen == SCENE_PASS) {
+            press(Press::Confirm);
+            until(SCENE_PASS);
+        }
+        ASSERT_EQ(focusedTag(), kStart) << "the screen opens with the focus on start";
+        ASSERT_EQ(shown(), 0);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            press(c.steps[i].press);
+            EXPECT_EQ(focusedTag(), c.steps[i].focus);
+            EXPECT_EQ(shown(), c.steps[i].index);
+        }
+        press(Press::Confirm);
+        until(c.confirmLeadsTo);
+        // Back to plane selection for the next case.
+        if (c.confirmLeadsTo == SCENE_MAIN_MENU) {
+            press(Press::Confirm);
+            until(SCENE_CHOOSE);
+        } else if (c.confirmLeadsTo == SCENE_PASS) {
+            EXPECT_EQ(store().getInt("playerid", -1), 1) << "the plane turned to was taken";
+            press(Press::Back);
+            until(SCENE_CHOOSE);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DesktopMenus, ::testing::Values(Way::Keyboard, Way::Controller),

@@ -187,7 +187,10 @@ void play(Gallery& g) {
     if (!g.untilScene(SCENE_MAIN_MENU)) return;
     g.frames(30);
     g.shot("main_menu");
-    g.feed("key right");  // the keyboard focus, moved from stage mode to boss mode
+    // The first direction key only shows the keyboard focus (on stage mode); the second moves
+    // it to boss mode.
+    g.feed("key right");
+    g.feed("key right");
     g.frames(5);
     g.shot("main_menu_focus");
     g.feed("key back");
@@ -213,6 +216,13 @@ void play(Gallery& g) {
     g.tap(430, 320);
     g.frames(90);
     g.shot("plane_selection");
+    // The taps hid the focus: the first key shows it on start, the second takes it to back
+    // (left and right would turn the strip).
+    g.feed("key down");
+    g.feed("key down");
+    g.frames(5);
+    g.shot("plane_selection_focus_back");
+    g.feed("key up");  // start again, and the taps go on
     g.tap(50, 320);  // back to plane 0, which the autopilot flies best
     g.tap(50, 320);
     g.tap(350, 60);

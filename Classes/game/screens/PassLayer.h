@@ -63,7 +63,8 @@ public:
     void update(float dt) override;
     bool onTouchBegan(s2d::Touch* touch) override;
     void onTouchEnded(s2d::Touch* touch) override;
-    // Left and right step the selection as a swipe does (the back button is the back key's).
+    // Left and right step the selection as a swipe does, wherever the focus is; up and down
+    // move the focus between start and back.
     bool keyDirectionClicked(s2d::KeyDirection direction) override;
 
     static bool isUnlocked(int index);

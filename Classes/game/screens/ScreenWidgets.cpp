@@ -1,5 +1,8 @@
 #include "game/screens/ScreenWidgets.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/sprites/Effect.h"
 #include "scene2d/actions/Actions.h"
 #include "scene2d/assets/ArmatureData.h"
@@ -7,6 +10,7 @@
 #include "scene2d/nodes/Menu.h"
 #include "scene2d/nodes/Sprite.h"
 #include "scene2d/runtime/Director.h"
+#include "scene2d/runtime/FocusNavigator.h"
 #include "scene2d/runtime/KeypadDispatcher.h"
 
 namespace screens {
@@ -99,6 +103,10 @@ bool addSelectionBar(s2d::Node* layer, SelectionBarItems items, int buttonsZ, fl
     s2d::MenuItemSprite* right =
         flippedFrameButton("btn_arrow_n.png", "btn_arrow_s.png", std::move(items.right));
     if (!left || !right) return false;
+    // The left and right keys are the arrows wherever the focus is; the focus keeps to the
+    // buttons of the bar.
+    left->setFocusable(false);
+    right->setFocusable(false);
     left->setTag(items.leftTag);
     right->setTag(items.rightTag);
     arrows->prev = singleItemMenu(left, 50, arrowsY);
@@ -110,14 +118,26 @@ bool addSelectionBar(s2d::Node* layer, SelectionBarItems items, int buttonsZ, fl
 
 bool selectionKey(s2d::KeyDirection direction, const std::function<void()>& following,
                   const std::function<void()>& preceding) {
-    if (direction != s2d::KeyDirection::Left && direction != s2d::KeyDirection::Right) return false;
-    const s2d::MenuItem* on =
-        s2d::Director::getInstance()->getKeypadDispatcher()->focus().current();
-    if (on && on->isBackItem()) return false;
-    if (direction == s2d::KeyDirection::Right)
-        following();
-    else
-        preceding();
+    switch (direction) {
+        case s2d::KeyDirection::Right:
+            following();
+            return true;
+        case s2d::KeyDirection::Left:
+            preceding();
+            return true;
+        case s2d::KeyDirection::Up:
+        case s2d::KeyDirection::Down:
+            break;
+    }
+    s2d::FocusNavigator& focus = s2d::Director::getInstance()->getKeypadDispatcher()->focus();
+    if (!focus.isShown()) return false;  // the first key only shows the focus
+    const std::vector<s2d::MenuItem*> items = focus.candidates();
+    const s2d::MenuItem* on = focus.current();
+    const auto at = std::find(items.begin(), items.end(), on);
+    if (items.empty() || at == items.end()) return false;
+    const int n = static_cast<int>(items.size());
+    const int step = direction == s2d::KeyDirection::Down ? 1 : -1;
+    focus.setFocus(items[static_cast<std::size_t>(((at - items.begin()) + step + n) % n)]);
     return true;
 }
 

@@ -48,14 +48,16 @@ struct SelectionArrows {
 // Adds, in this order, to `layer`: the back and start buttons in one menu at (240, 60), their
 // centres 220 points apart, on z `buttonsZ`, the start button pulsing; the glow at (385, 60)
 // on z 5001; the left and right arrows at (50, arrowsY) and (430, arrowsY) on z `arrowsZ`.
-// The keyboard focus starts on start; the back key presses back. False (with what came
+// The keyboard focus starts on start and keeps to back and start (the arrows are the left
+// and right keys); the back key presses back. False (with what came
 // before already added) when a button could not be made.
 bool addSelectionBar(s2d::Node* layer, SelectionBarItems items, int buttonsZ, float arrowsY,
                      int arrowsZ, SelectionArrows* arrows);
 
-// The left and right keys on a selection screen: the swipe's step to the following or the
-// preceding entry, unless the focus is on the back button (then they move the focus).
-// True when the key was used.
+// The direction keys on a selection screen: left and right are the arrows (the swipe's step to
+// the preceding or the following entry) wherever the focus is; up and down move the focus
+// through the screen's buttons (start, back), round from the last to the first. True when the
+// key was used.
 bool selectionKey(s2d::KeyDirection direction, const std::function<void()>& following,
                   const std::function<void()>& preceding);
 
