@@ -17,6 +17,9 @@ JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 CMAKE_FLAGS ?=
+# Leaks inside system libraries the sanitizer runs do not count (the file says which and why);
+# the count of suppressed leaks is not printed, as it would add lines to what a program says.
+LSAN_SUPPRESSIONS := $(CURDIR)/tools/sanitize/lsan.supp
 
 export SDL_AUDIODRIVER ?= dummy
 
@@ -66,6 +69,7 @@ test-asan: deps
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELK_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=1 \
+	  LSAN_OPTIONS=suppressions=$(LSAN_SUPPRESSIONS):print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 # The browser build: the libraries (once), the game, then the site in $(BUILD_WEB)/site.

@@ -1,5 +1,8 @@
 #include "scene2d/assets/Texture.h"
 
+#include <map>
+
+#include "scene2d/assets/TextureCache.h"
 #include "scene2d/core/Log.h"
 
 namespace s2d {
@@ -96,30 +99,39 @@ Texture2D* Texture2D::createWithImage(const ImageData& image, const std::string&
     return t;
 }
 
-RefPtr<Texture2D>& Texture2D::placeholderSlot() {
-    // The backend's storage is made first so that it outlives the placeholder at exit.
+namespace {
+std::map<std::string, RefPtr<Texture2D>>& sharedPictures() {
+    // The backend's storage and the cache (whose backend-change hook lets go of these) are
+    // made first, so that they outlive the pictures at exit.
     backend();
-    static RefPtr<Texture2D> slot;
-    return slot;
+    TextureCache::instance();
+    static std::map<std::string, RefPtr<Texture2D>> pictures;
+    return pictures;
+}
+}  // namespace
+
+void Texture2D::dropShared() {
+    sharedPictures().clear();
 }
 
-void Texture2D::dropPlaceholder() {
-    placeholderSlot().reset();
-}
-
-Texture2D* Texture2D::placeholder() {
+Texture2D* Texture2D::shared(const std::string& name, const Source& make) {
     Renderer* current = backend().renderer.get();
-    RefPtr<Texture2D>& made = placeholderSlot();
+    RefPtr<Texture2D>& made = sharedPictures()[name];
     if (!made || made->renderer_ != current) {
         ImageData image;
-        checkerImage(image);
-        Texture2D* t = newWithImage(image, "<placeholder>", checkerImage);
+        if (!make || !make(image)) return nullptr;
+        Texture2D* t = newWithImage(image, name, make);
         if (!t) return nullptr;
-        t->placeholder_ = true;
         made.reset(t);
         t->release();  // `made` holds the only reference
     }
     return made.get();
+}
+
+Texture2D* Texture2D::placeholder() {
+    Texture2D* t = shared("<placeholder>", checkerImage);
+    if (t) t->placeholder_ = true;
+    return t;
 }
 
 Texture2D::~Texture2D() {

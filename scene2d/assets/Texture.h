@@ -27,6 +27,10 @@ public:
                                       Source source = Source());
     // The visible placeholder used for a picture that cannot be loaded (magenta checker).
     static Texture2D* placeholder();
+    // A picture the engine draws itself and shares among every user (the placeholder, the
+    // particle dot), made by `make` on first use and made again once the renderer changed. The
+    // engine lets go of them when another backend is installed, so none outlives its renderer.
+    static Texture2D* shared(const std::string& name, const Source& make);
 
     ~Texture2D() override;
     int getPixelsWide() const { return width_; }
@@ -46,9 +50,8 @@ private:
     // The upload behind createWithImage: a new texture owned by the caller (count 1), or null.
     static Texture2D* newWithImage(const ImageData& image, const std::string& name,
                                    Source source = Source());
-    // Lets go of the placeholder; the next placeholder() makes a new one.
-    static void dropPlaceholder();
-    static RefPtr<Texture2D>& placeholderSlot();
+    // Lets go of the shared pictures; the next shared() or placeholder() makes them anew.
+    static void dropShared();
     TextureId id_ = 0;
     Renderer* renderer_ = nullptr;  // the renderer holding id_, not owned
     int width_ = 0, height_ = 0;

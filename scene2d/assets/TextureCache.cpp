@@ -208,7 +208,11 @@ TextureCache::TextureCache() : async_(std::make_unique<Async>()) {
     // What the workers and the textures use is made first, so that it outlives them at exit.
     backend();
     FileUtils::instance();
-    setBackendChangeHook([] { TextureCache::instance().async_->settle(); });
+    // No decode runs with a decoder that is going, and no shared picture outlives its renderer.
+    setBackendChangeHook([] {
+        TextureCache::instance().async_->settle();
+        Texture2D::dropShared();
+    });
 }
 
 TextureCache::~TextureCache() {

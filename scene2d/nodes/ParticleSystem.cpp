@@ -34,13 +34,7 @@ bool softDotImage(ImageData& img) {
 }
 
 Texture2D* softDot() {
-    static RefPtr<Texture2D> dot;
-    if (!dot) {
-        ImageData img;
-        softDotImage(img);
-        dot.reset(Texture2D::createWithImage(img, "<particle dot>", softDotImage));
-    }
-    return dot.get();
+    return Texture2D::shared("<particle dot>", softDotImage);
 }
 
 uint64_t g_systems = 0;

@@ -1,6 +1,6 @@
 #!/bin/bash
 # The desktop host in a real X window, played by real X input events (xdotool: clicks and
-# drags at window coordinates, key presses). Run it under an X server (xvfb-run). Every step
+# drags at window coordinates, key presses). Run it under an X server (tests/support/on_xvfb.sh). Every step
 # waits for the game to show the state it needs (its --status file) or for a number of the
 # game's own logic steps, never for a fixed time; each wait gives up after WAIT_SECONDS.
 #
@@ -121,7 +121,12 @@ flow_battle() {
     wait_steps 240
     shot resumed
     # A smaller window: the whole screen shows, and the next start opens at this size.
+    # The server takes the new size, then the game has polled its events at least once: the
+    # frame that writes the status after the one read once the size was there.
     xdotool windowsize "$WID" 360 600
+    local geometry
+    wait_for "the smaller window" 'geometry=$(xdotool getwindowgeometry "$WID" 2>/dev/null | sed -n "s/.*Geometry: //p"); [ "$geometry" = 360x600 ]'
+    wait_steps 30
     wait_steps 30
     shot resized
 }

@@ -2,7 +2,7 @@
 // events: from launch through the menus into a battle, steered, paused with P and resumed, the
 // window made smaller (and opened at that size again by the next start).
 // The screenshots stay in the build folder (real-window/*.png); the input the window recorded
-// must replay in the headless driver to the states the window had. Skipped where xvfb-run,
+// must replay in the headless driver to the states the window had. Skipped where Xvfb,
 // xdotool or ImageMagick's import is missing.
 #include <gtest/gtest.h>
 
@@ -17,12 +17,13 @@
 
 namespace {
 
-// real_window.sh's `flow` under Xvfb, leaving its files in the build folder's `out`.
+// real_window.sh's `flow` on an Xvfb of its own, leaving its files in the build folder's `out`.
 testsupport::ProgramOutcome runFlow(const std::string& out, const std::string& flow) {
-    return testsupport::runCommand(std::string("xvfb-run -a -s '-screen 0 800x900x24' '") +
-                                   VELK_SOURCE_DIR + "/tests/hosts/real_window.sh' '" +
-                                   VELK_BINARY_DIR + "/velkarion' '" + VELK_RESOURCES_DIR + "' '" +
-                                   out + "' " + flow + " 2>&1");
+    const std::string source = VELK_SOURCE_DIR;
+    return testsupport::runCommand("'" + source + "/tests/support/on_xvfb.sh' '" + source +
+                                   "/tests/hosts/real_window.sh' '" + VELK_BINARY_DIR +
+                                   "/velkarion' '" + VELK_RESOURCES_DIR + "' '" + out + "' " +
+                                   flow + " 2>&1");
 }
 
 // The recording in `out` replays in the headless driver to every state it checked.
@@ -40,7 +41,7 @@ bool onPath(const std::string& tool) {
 }
 
 TEST(RealWindow, LaunchIntoABattlePauseAndResumeByXInput) {
-    for (const char* tool : {"xvfb-run", "xdotool", "import"})
+    for (const char* tool : {"Xvfb", "xdotool", "import"})
         if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
     const std::string out = std::string(VELK_BINARY_DIR) + "/real-window";
     testsupport::ProgramOutcome run = runFlow(out, "battle");
@@ -71,7 +72,7 @@ TEST(RealWindow, LaunchIntoABattlePauseAndResumeByXInput) {
 // by another window taking the focus and by minimising (the cursor shown and no music over the
 // pause menu, hidden again in play), and the game quit from its own question.
 TEST(RealWindow, UnderAWindowManagerFocusLossPausesAndTheQuitQuestionIsInTheWindow) {
-    for (const char* tool : {"xvfb-run", "xdotool", "import", "openbox", "xmessage", "xprop"})
+    for (const char* tool : {"Xvfb", "xdotool", "import", "openbox", "xmessage", "xprop"})
         if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
     const std::string out = std::string(VELK_BINARY_DIR) + "/real-window-wm";
     testsupport::ProgramOutcome run = runFlow(out, "wm");

@@ -127,8 +127,10 @@ TEST(Install, TheWindowShowsTheIconAndTheMenuEntrysClass) {
         if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
     testsupport::TempDir root, elsewhere;
     installInto(root);
+    const std::string source = VELK_SOURCE_DIR;
     Outcome o =
-        run(elsewhere, std::string("'") + VELK_SOURCE_DIR + "/tests/install/window_icon.sh' '" +
+        run(elsewhere, "'" + source + "/tests/support/on_xvfb.sh' '" + source +
+                           "/tests/install/window_icon.sh' '" +
                            root.file("stage/usr/bin/velkarion") + "' '" + elsewhere.path() + "'");
     EXPECT_EQ(o.status, 0) << o.out << o.err;
 }

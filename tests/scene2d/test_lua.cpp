@@ -254,27 +254,22 @@ TEST(LuaEngineLimits, EscapesFromTheLimitsEndWithAnError) {
 }
 
 TEST(LuaEngineLimits, AnErrorOutsideEveryProtectedCallIsLoggedBeforeTheProcessEnds) {
-    testsupport::TempDir dir;
-    const std::string logFile = dir.file("log.txt");
-    const testsupport::ChildResult r = testsupport::runInChild(
-        [&logFile] {
-            s2d::setLogSink([&logFile](s2d::LogLevel, const std::string& line) {
-                if (FILE* f = std::fopen(logFile.c_str(), "a")) {
-                    std::fprintf(f, "%s\n", line.c_str());
-                    std::fclose(f);
-                }
+    // Lua ends the process after the panic handler, through exit() and its handlers: that runs
+    // in a fresh process, as a fork of this one would lack the threads (the picture decoders
+    // that earlier tests started) those handlers stop and wait for.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            s2d::setLogSink([](s2d::LogLevel, const std::string& line) {
+                std::fprintf(stderr, "%s\n", line.c_str());
             });
             LuaEngine lua;
             lua_pushstring(lua.state(), "raised outside a protected call");
             lua_error(lua.state());
-            return std::string("returned");
         },
-        30);
-    ASSERT_TRUE(r.finished) << r.describe();
-    EXPECT_EQ(r.exitCode, 1) << r.describe();  // Lua ends the process after the panic handler
-    const std::string log = testsupport::readFile(logFile);
-    EXPECT_NE(log.find("lua: unprotected error"), std::string::npos) << log;
-    EXPECT_NE(log.find("raised outside a protected call"), std::string::npos) << log;
+        ::testing::ExitedWithCode(1), "lua: unprotected error.*raised outside a protected call");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 int g_addEnemyCalls = 0;

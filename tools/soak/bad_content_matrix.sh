@@ -9,6 +9,8 @@ OUT=$BUILD/soak
 mkdir -p "$OUT"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VELK_BAD_CONTENT=full
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Leaks inside system libraries do not count (tools/sanitize/lsan.supp says which and why).
+export LSAN_OPTIONS=suppressions="$(cd "$(dirname "$0")/../sanitize" && pwd)/lsan.supp":print_suppressions=0
 start=$(date +%s)
 pids=()
 for ((i = 0; i < JOBS; ++i)); do

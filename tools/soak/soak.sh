@@ -22,6 +22,8 @@ RANDOM=$SEED
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
+# Leaks inside system libraries do not count (tools/sanitize/lsan.supp says which and why).
+export LSAN_OPTIONS=suppressions="$(cd "$(dirname "$0")/../sanitize" && pwd)/lsan.supp":print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # One stage attempt with random interruptions, as driver lines.
