@@ -372,6 +372,9 @@ void BM_ScreenEntry(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
     using Clock = std::chrono::steady_clock;
     double longest = 0, longestAt = 0;
+    // Frames past the 16.7 ms budget, and times the main thread waited for the settings
+    // writer, in the timed frames of every iteration.
+    int overBudget = 0, settingsWaits = 0;
     std::unique_ptr<bench::BenchGame> game;
     for (auto _ : state) {
         state.PauseTiming();
@@ -381,10 +384,17 @@ void BM_ScreenEntry(benchmark::State& state) {
             state.SkipWithError("the game did not start: build the content first");
             break;
         }
+        // A battle is entered from the stage choice (which chooses stage 1 as it opens), the
+        // menu screens from the main menu.
+        if (scene == SCENE_LOADING) {
+            GameManager::sharedGameManager()->runSceneWithID(SCENE_PASS);
+            game->driver().feed("frames 2");
+        }
         presetStage(8);
-        // A player looks at the main menu for a while: what it has decoded ahead is ready.
+        // A player looks at the screen for a while: what it has decoded ahead is ready.
         while (s2d::TextureCache::instance().prefetchesPending() > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const int waitsBefore = s2d::Settings::instance().mainThreadWaits();
         state.ResumeTiming();
         Clock::time_point frameStart = Clock::now();
         GameManager::sharedGameManager()->runSceneWithID(static_cast<SCENE_ID>(scene));
@@ -396,9 +406,11 @@ void BM_ScreenEntry(benchmark::State& state) {
                 longest = ms;
                 longestAt = frame;
             }
+            if (ms > 1000.0 / kFps) ++overBudget;
             frameStart = now;
         }
         state.PauseTiming();
+        settingsWaits += s2d::Settings::instance().mainThreadWaits() - waitsBefore;
         if (GameManager::sharedGameManager()->getCurrentScene() ==
             (scene == SCENE_LOADING ? SCENE_GAME : scene))
             ;
@@ -409,6 +421,8 @@ void BM_ScreenEntry(benchmark::State& state) {
     game.reset();
     state.counters["longest_frame_ms"] = longest;
     state.counters["longest_at_frame"] = longestAt;
+    state.counters["frames_over_budget"] = overBudget;
+    state.counters["settings_waits"] = settingsWaits;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/GameManager.h"
+#include "game/gameplay/GameBackground.h"
+#include "scene2d/services/Settings.h"
 
 std::vector<std::string> screenPictures(int id) {
     switch (id) {
@@ -47,9 +49,38 @@ std::vector<std::string> screenPictures(int id) {
                     "sprites/enemy/boss04/boss040.png",
                     "sprites/enemy/boss05/boss050.png",
                     "sprites/enemy/boss06/boss060.png"};
+        case SCENE_LOADING:
+            // Its own view: the bar, the digits and the animation.
+            return {"ui/loading/lodingbg.png", "ui/images/shuzi04.png", "ui/loading/longding.png",
+                    "ui/images/pic_baifenbi.png", "ui/loading/loading000.png"};
+        case SCENE_GAME:
+            return battlePictures();
         default:
             return {};
     }
+}
+
+std::vector<std::string> battlePictures() {
+    s2d::Settings& settings = s2d::Settings::instance();
+    // The heads-up display, the stage's background, the plane chosen with its flame and
+    // every wingman (which one flies depends on the upgrades).
+    std::vector<std::string> out = {"ui/game/ui_game.png",
+                                    "ui/public/pass_notice.png",
+                                    "ui/images/shuzi02.png",
+                                    "ui/images/shuzi03.png",
+                                    "ui/images/pic_lifehart.png",
+                                    "sprites/player/fjfire/fjfire0.png",
+                                    "sprites/player/liaoji01/liaoji010.png",
+                                    "sprites/player/liaoji02/liaoji020.png",
+                                    "sprites/player/liaoji03/liaoji030.png"};
+    const std::string background = GameBackground::pictureForStage(settings.getInt("passid", 1));
+    if (!background.empty()) out.push_back(background);
+    const int plane = settings.getInt("playerid", 0);
+    if (plane >= 0 && plane <= 3) {
+        const std::string n = "fj0" + std::to_string(plane + 1);
+        out.push_back("sprites/player/" + n + "/" + n + "0.png");
+    }
+    return out;
 }
 
 std::vector<int> nextScreens(int id) {
@@ -59,7 +90,9 @@ std::vector<int> nextScreens(int id) {
         case SCENE_CHOOSE:
             return {SCENE_PASS};
         case SCENE_PASS:
-            return {SCENE_CHOOSE};
+            return {SCENE_CHOOSE, SCENE_LOADING};
+        case SCENE_LOADING:
+            return {SCENE_GAME};
         case SCENE_GAME_OVER:
             return {SCENE_PASS, SCENE_WEAPON_BOX};
         default:

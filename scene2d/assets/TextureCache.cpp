@@ -352,22 +352,27 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     Async& a = *async_;
     std::map<std::string, std::shared_ptr<Job>> kept;
     for (const std::string& name : names) {
-        // Cached names are decoded too: the cache may be emptied before they are needed.
-        if (kept.count(name) || a.inFlight.count(name)) continue;
+        if (kept.count(name) || a.inFlight.count(name)) continue;  // a request takes it
         auto earlier = a.prefetched.find(name);
-        if (earlier != a.prefetched.end()) {
-            kept[name] = std::move(earlier->second);
-            continue;
-        }
-        auto job = std::make_shared<Job>();
-        job->name = name;
-        job->codec = backend().images.get();
-        a.enqueue(job);
-        kept[name] = std::move(job);
+        if (earlier != a.prefetched.end()) kept[name] = std::move(earlier->second);
     }
     // What an earlier prefetch kept and this one does not name goes (a queued decode of it
     // still runs, into nothing).
     a.prefetched.swap(kept);
+    prefetchAlso(names);
+}
+
+void TextureCache::prefetchAlso(const std::vector<std::string>& names) {
+    Async& a = *async_;
+    for (const std::string& name : names) {
+        // Cached names are decoded too: the cache may be emptied before they are needed.
+        if (a.prefetched.count(name) || a.inFlight.count(name)) continue;
+        auto job = std::make_shared<Job>();
+        job->name = name;
+        job->codec = backend().images.get();
+        a.enqueue(job);
+        a.prefetched[name] = std::move(job);
+    }
 }
 
 std::size_t TextureCache::prefetchesPending() const {

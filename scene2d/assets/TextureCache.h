@@ -37,6 +37,8 @@ public:
     // still running) instead of decoding on the main thread. What an earlier call decoded
     // and this one does not name is let go.
     void prefetch(const std::vector<std::string>& names);
+    // Like prefetch, but what earlier calls decoded ahead stays.
+    void prefetchAlso(const std::vector<std::string>& names);
     // Decodes ahead of need not finished yet.
     std::size_t prefetchesPending() const;
     // The pictures decoded on the main thread since the last call (tests, benchmarks).

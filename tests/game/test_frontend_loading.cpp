@@ -1,5 +1,6 @@
 // The two loading screens: the percentages and the percent sign as completions are taken, the
 // scene each leads to, and finishing also when files cannot be loaded.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,39 @@ TEST_F(LoadingTest, BattleLoadingAdvancesFourPerCentThenStartsTheBattle) {
     EXPECT_TRUE(p.signTouchesNumber);
     EXPECT_EQ(currentScene(), SCENE_GAME);
     EXPECT_EQ(GameManager::sharedGameManager()->getOldScene(), SCENE_LOADING);
+}
+
+// The requests go out a few at a time, yet each completion has arrived before the view takes
+// it: the view takes one every kStepsPerCompletion steps, as when all went out at once.
+TEST_F(LoadingTest, RequestsGoOutAheadOfTheViewAndTheViewKeepsItsPace) {
+    launchToMainMenu();
+    GameManager::sharedGameManager()->runSceneWithID(SCENE_LOADING);
+    frames(1);  // the first step: the scene runs, the first requests arrive
+    s2d::RefPtr<LoadingLayerBase> kept(layer<LoadingLayerBase>());
+    ASSERT_TRUE(kept);
+    const int total = kept->getTotalCount();
+    ASSERT_EQ(total, 25);
+    EXPECT_GT(kept->getArrivedCount(), 0);
+    std::vector<int> takenAt;
+    int maxAhead = 0;
+    for (int step = 2; step <= 200 && kept->getLoadedCount() < total; ++step) {
+        const int before = kept->getLoadedCount();
+        frames(1);
+        const int loaded = kept->getLoadedCount();
+        if (loaded > before) takenAt.push_back(step);
+        if (loaded < total) {
+            EXPECT_GT(kept->getArrivedCount(), loaded) << "step " << step << ": the view waits";
+        }
+        maxAhead = std::max(maxAhead, kept->getIssuedCount() - loaded);
+    }
+    ASSERT_EQ(static_cast<int>(takenAt.size()), total);
+    // The scene runs from the first step; the view counts its steps from the next one.
+    for (int k = 0; k < total; ++k)
+        EXPECT_EQ(takenAt[static_cast<std::size_t>(k)],
+                  1 + LoadingLayerBase::kStepsPerCompletion * (k + 1))
+            << "completion " << k + 1;
+    EXPECT_LE(maxAhead, LoadingLayerBase::kRequestsAhead + 1);
+    EXPECT_LT(maxAhead, total) << "every request went out at once";
 }
 
 TEST_F(LoadingTest, BothFinishWhenNoFileCanBeLoaded) {

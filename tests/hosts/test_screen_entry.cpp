@@ -37,11 +37,9 @@ TEST(ScreenEntry, AMenuScreenFindsItsPicturesDecodedAhead) {
     struct Route {
         int from, to;
     };
-    const Route routes[] = {{SCENE_MAIN_MENU, SCENE_CHOOSE},
-                            {SCENE_MAIN_MENU, SCENE_WEAPON_BOX},
-                            {SCENE_CHOOSE, SCENE_PASS},
-                            {SCENE_PASS, SCENE_CHOOSE},
-                            {SCENE_GAME_OVER, SCENE_PASS}};
+    const Route routes[] = {{SCENE_MAIN_MENU, SCENE_CHOOSE}, {SCENE_MAIN_MENU, SCENE_WEAPON_BOX},
+                            {SCENE_CHOOSE, SCENE_PASS},      {SCENE_PASS, SCENE_CHOOSE},
+                            {SCENE_GAME_OVER, SCENE_PASS},   {SCENE_PASS, SCENE_LOADING}};
     testsupport::TempDir dir;
     s2d::LogCapture quiet;
     headless::HeadlessGame game(testsupport::gameOptions(dir));
@@ -63,10 +61,46 @@ TEST(ScreenEntry, AMenuScreenFindsItsPicturesDecodedAhead) {
     }
 }
 
+// The loading screen has the battle's pictures decoded while it shows, for the stage and the
+// plane chosen: the battle's set-up frame decodes none on the main thread.
+TEST(ScreenEntry, ABattleFindsItsPicturesDecodedByItsLoadingScreen) {
+    struct Choice {
+        int stage, plane;
+    };
+    testsupport::TempDir dir;
+    s2d::LogCapture quiet;
+    headless::HeadlessGame game(testsupport::gameOptions(dir));
+    headless::Driver driver;
+    driver.feed("seconds 3");
+    ASSERT_EQ(GameManager::sharedGameManager()->getCurrentScene(), SCENE_MAIN_MENU);
+    for (const Choice& c : {Choice{8, 0}, Choice{2, 3}, Choice{5, 1}}) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage) + ", plane " + std::to_string(c.plane));
+        ASSERT_TRUE(driver.feed("set passid " + std::to_string(c.stage)));
+        ASSERT_TRUE(driver.feed("set playerid " + std::to_string(c.plane)));
+        ASSERT_TRUE(driver.feed("set step_teach 4"));
+        GameManager::sharedGameManager()->runSceneWithID(SCENE_LOADING);
+        // The screen's first steps: it has its requests' pictures decoded ahead. The steps
+        // after run faster than a display shows them: the decodes are let finish first.
+        driver.feed("frames 3");
+        ASSERT_TRUE(prefetchesFinish());
+        cache().takeMainThreadDecodes();  // the loading screen's own view
+        for (int i = 0;
+             i < 600 && GameManager::sharedGameManager()->getCurrentScene() != SCENE_GAME; ++i)
+            driver.feed("frames 1");
+        ASSERT_EQ(GameManager::sharedGameManager()->getCurrentScene(), SCENE_GAME);
+        driver.feed("frames 2");
+        std::string decoded;
+        for (const std::string& name : cache().takeMainThreadDecodes()) decoded += " " + name;
+        EXPECT_TRUE(decoded.empty()) << "decoded on the main thread:" << decoded;
+        GameManager::sharedGameManager()->runSceneWithID(SCENE_MAIN_MENU);
+        driver.feed("frames 2");
+    }
+}
+
 TEST(ScreenEntry, EveryPictureAScreenLoadsIsAFileOfTheContent) {
     testsupport::TempDir dir;
     headless::HeadlessGame game(testsupport::gameOptions(dir));
-    for (int id : {SCENE_CHOOSE, SCENE_WEAPON_BOX, SCENE_PASS}) {
+    for (int id : {SCENE_CHOOSE, SCENE_WEAPON_BOX, SCENE_PASS, SCENE_LOADING, SCENE_GAME}) {
         ASSERT_FALSE(screenPictures(id).empty()) << id;
         for (const std::string& name : screenPictures(id))
             EXPECT_TRUE(s2d::FileUtils::instance().isFileExist(name)) << id << ": " << name;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "scene2d/assets/ArmatureData.h"
+#include "scene2d/assets/FileUtils.h"
 #include "scene2d/assets/TextureCache.h"
 #include "scene2d/nodes/Armature.h"
 #include "scene2d/nodes/LabelAtlas.h"
@@ -70,8 +71,15 @@ bool LoadingLayerBase::init() {
     loadedCount = 0;
     totalCount = 0;
     asyncImage();
+    issueRequests(kRequestsAhead);
     schedule(
         [this](float) {
+            // From the first step: the screen that led here set what it decodes ahead.
+            if (!decodingAhead_) {
+                decodingAhead_ = true;
+                s2d::TextureCache::instance().prefetchAlso(requestPictures());
+            }
+            issueRequests(static_cast<std::size_t>(loadedCount + kRequestsAhead));
             if (loadedCount >= arrivedCount_ || ++stepsWaited_ < kStepsPerCompletion) return;
             stepsWaited_ = 0;
             loadCallBack();
@@ -87,18 +95,47 @@ void LoadingLayerBase::onExitTransitionDidStart() {
 
 void LoadingLayerBase::addImage(const std::string& path) {
     ++totalCount;
-    std::weak_ptr<bool> alive = alive_;
-    s2d::TextureCache::instance().addImageAsync(path, [this, alive](s2d::Texture2D*) {
-        if (auto a = alive.lock(); a && *a) completionArrived();
-    });
+    requests_.push_back(Request{false, path});
 }
 
 void LoadingLayerBase::addArmature(const std::string& path) {
     ++totalCount;
-    std::weak_ptr<bool> alive = alive_;
-    s2d::ArmatureDataManager::instance().addArmatureFileInfoAsync(path, [this, alive](bool) {
-        if (auto a = alive.lock(); a && *a) completionArrived();
-    });
+    requests_.push_back(Request{true, path});
+}
+
+void LoadingLayerBase::issueRequests(std::size_t count) {
+    for (; issued_ < count && issued_ < requests_.size(); ++issued_) {
+        const Request& r = requests_[issued_];
+        std::weak_ptr<bool> alive = alive_;
+        if (r.armature) {
+            s2d::ArmatureDataManager::instance().addArmatureFileInfoAsync(
+                r.path, [this, alive](bool) {
+                    if (auto a = alive.lock(); a && *a) completionArrived();
+                });
+        } else {
+            s2d::TextureCache::instance().addImageAsync(r.path, [this, alive](s2d::Texture2D*) {
+                if (auto a = alive.lock(); a && *a) completionArrived();
+            });
+        }
+    }
+}
+
+std::vector<std::string> LoadingLayerBase::requestPictures() const {
+    static const std::string kSuffix = ".ExportJson";
+    std::vector<std::string> out;
+    for (std::size_t i = issued_; i < requests_.size(); ++i) {
+        const Request& r = requests_[i];
+        if (!r.armature) {
+            out.push_back(r.path);
+            continue;
+        }
+        if (r.path.size() <= kSuffix.size() ||
+            r.path.compare(r.path.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+            continue;
+        const std::string sheet = r.path.substr(0, r.path.size() - kSuffix.size()) + "0.png";
+        if (s2d::FileUtils::instance().isFileExist(sheet)) out.push_back(sheet);
+    }
+    return out;
 }
 
 void LoadingLayerBase::completionArrived() {

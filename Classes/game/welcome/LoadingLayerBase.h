@@ -7,9 +7,13 @@
 //
 // Our caches deliver every completion within the step of the requests, which would leave the
 // screen unseen; so completions are counted as they arrive and the view takes one of them
-// every kStepsPerCompletion logic steps (main thread, frames of 1/60 s).
+// every kStepsPerCompletion logic steps (main thread, frames of 1/60 s). The pictures are
+// decoded ahead on the worker threads from the screen's first step, and the requests are
+// issued a few at a time, kRequestsAhead ahead of the view: each arrives steps before the view
+// takes it, and no frame waits for all the decodes or reads every animation file at once.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/BasicLayer.h"
 
@@ -22,6 +26,8 @@ public:
     static constexpr int kTagAnimation = 10;
     // Logic steps between two completions taken by the view.
     static constexpr int kStepsPerCompletion = 3;
+    // Requests issued beyond the completions the view has taken.
+    static constexpr int kRequestsAhead = 3;
 
     ~LoadingLayerBase() override;
     // Builds the view, then issues every request of asyncImage(). Missing pictures of the view
@@ -37,6 +43,8 @@ public:
     // One skeletal-animation request (the description and the pictures it names); counts one
     // more request.
     void addArmature(const std::string& path);
+    // Requests issued to the caches so far.
+    int getIssuedCount() const { return static_cast<int>(issued_); }
     // One completion, success or not: advances the bar by 100 / totalCount per cent; the last
     // one fills it and calls goWelcome().
     void loadCallBack();
@@ -53,6 +61,15 @@ protected:
     virtual void asyncImage() = 0;
 
 private:
+    struct Request {
+        bool armature;
+        std::string path;
+    };
+    // Issues the requests not issued yet, up to `count` in all.
+    void issueRequests(std::size_t count);
+    // The pictures the requests decode: an animation "dir/name.ExportJson" has its sheet in
+    // "dir/name0.png" (those that exist).
+    std::vector<std::string> requestPictures() const;
     // A completion reported by a cache.
     void completionArrived();
     // Puts the percent sign against the right edge of `digits` glyphs of the number.
@@ -63,6 +80,9 @@ private:
     s2d::Size numberSize;
     int arrivedCount_ = 0;
     int stepsWaited_ = 0;
+    std::vector<Request> requests_;
+    std::size_t issued_ = 0;
+    bool decodingAhead_ = false;
     // Cleared when the layer goes: completions that arrive later find it gone and do nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
