@@ -354,21 +354,22 @@ TEST(ProgressSafety, ABattleNeverMakesItsFramesWaitForTheDisk) {
     ASSERT_NE(headless::Autopilot::findBattle(), nullptr);
     ASSERT_EQ(Config::sharedConfig()->getGameResult(), -1) << "still playing";
     EXPECT_GT(s.getInt("diamond_count", 500), crystals) << "crystals were picked up";
-    EXPECT_EQ(s.writesOnMainThread(), mainWrites);
-    EXPECT_EQ(s.mainThreadWaits(), waits);
+    EXPECT_EQ(s.writesOnMainThread(), mainWrites) << "during the battle";
+    EXPECT_EQ(s.mainThreadWaits(), waits) << "during the battle";
     // The last changes reach the disk by themselves, with no more frames and no flush (how
     // soon is the kill test's: here the machine may be busy).
     const int inMemory = s.getInt("diamond_count", 500);
     int stored = 0;
-    for (int i = 0; i < 500 && (stored != inMemory || !s.writerIdle()); ++i) {
+    // A minute at most: a disk shared with a whole parallel test run can take seconds a write.
+    for (int i = 0; i < 3000 && (stored != inMemory || !s.writerIdle()); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(readStored(path, "diamond_count", 500, &stored));
     }
     EXPECT_EQ(stored, inMemory);
     driver.feed("frames 1");
-    EXPECT_GT(s.writeCount(), writes);
+    EXPECT_GT(s.writeCount(), writes) << "writer idle: " << s.writerIdle();
     EXPECT_EQ(s.writesOnMainThread(), mainWrites);
-    EXPECT_EQ(s.mainThreadWaits(), waits);
+    EXPECT_EQ(s.mainThreadWaits(), waits) << "a frame after the battle's last write";
 
     driver.feed("wait result 300");
     ASSERT_NE(driver.answers().back().find("GameSuccessLayer"), std::string::npos)
