@@ -2,6 +2,7 @@
 // screen before had them decoded ahead on the worker threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -55,8 +56,14 @@ TEST(ScreenEntry, AMenuScreenFindsItsPicturesDecodedAhead) {
         GameManager::sharedGameManager()->runSceneWithID(r.to);
         driver.feed("frames 2");
         ASSERT_EQ(GameManager::sharedGameManager()->getCurrentScene(), r.to);
+        // The loading screen starts at once on the battle's pictures, which it decodes while
+        // it shows; on a busy machine it takes some before a worker has begun them, and that is
+        // the battle entry test's part. What it needs to show itself was decoded ahead.
+        const std::vector<std::string> own = screenPictures(SCENE_LOADING);
         std::string decoded;
-        for (const std::string& name : cache().takeMainThreadDecodes()) decoded += " " + name;
+        for (const std::string& name : cache().takeMainThreadDecodes())
+            if (r.to != SCENE_LOADING || std::find(own.begin(), own.end(), name) != own.end())
+                decoded += " " + name;
         EXPECT_TRUE(decoded.empty()) << "decoded on the main thread:" << decoded;
     }
 }
