@@ -46,23 +46,19 @@ std::string onOffText(int value) {
 std::vector<OptionRow> optionRows() {
     std::vector<OptionRow> rows;
 
-    OptionRow music;
-    music.caption = "音乐音量";
-    music.count = options::kVolumeLevels + 1;
-    music.value = options::musicLevel;
-    music.apply = options::setMusicLevel;
-    music.text = levelText;
-    music.bar = true;
-    rows.push_back(music);
-
-    OptionRow effects;
-    effects.caption = "音效音量";
-    effects.count = options::kVolumeLevels + 1;
-    effects.value = options::effectLevel;
-    effects.apply = options::setEffectLevel;
-    effects.text = levelText;
-    effects.bar = true;
-    rows.push_back(effects);
+    // A volume: its levels 0 (off) ... kVolumeLevels on a bar.
+    auto volume = [&rows](const char* caption, int (*value)(), void (*apply)(int)) {
+        OptionRow row;
+        row.caption = caption;
+        row.count = options::kVolumeLevels + 1;
+        row.value = value;
+        row.apply = apply;
+        row.text = levelText;
+        row.bar = true;
+        rows.push_back(row);
+    };
+    volume("音乐音量", options::musicLevel, options::setMusicLevel);
+    volume("音效音量", options::effectLevel, options::setEffectLevel);
 
     OptionRow fullScreen;
     fullScreen.caption = "全屏显示";
