@@ -6,12 +6,15 @@
 // rectangle or its own hit points are used up; the battle layer then removes it (destroy).
 // Angles are degrees counter-clockwise from +x (90 up, 270 down); speeds are design points per
 // frame; the homing delay and the spin are seconds. Main thread only.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <typeinfo>
 
 #include "game/gameplay/BulletType.h"
 #include "game/sprites/UnitSprite.h"
 #include "scene2d/core/Ref.h"
+#include "scene2d/core/Slab.h"
 
 // A bullet's state word: set to BULLET_STATE_NORMAL at set-up; no behaviour depends on it.
 enum BULLET_STATE { BULLET_STATE_NORMAL = 0 };
@@ -44,6 +47,14 @@ public:
     bool bulletInit(int kindCode, int ownerCode, const BulletType& type, float angle, float x,
                     float y, s2d::Sprite* picture);
     const char* className() const override { return "Bullet"; }
+
+    // Bullets live side by side in a slab of their own (see s2d::Slab): a battle walks
+    // thousands of them several times a frame. Only create() makes them.
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
+    // The slab bullets come from (tests).
+    static const s2d::Slab& slab();
 
     // `node` as a bullet, or null. The exact class is compared first, which costs a pointer
     // comparison; the general cast runs only for other classes. The battle's passes ask this
@@ -138,8 +149,9 @@ private:
     void takeOut(bool allLists);
 
     // What every frame's step, collision and removal pass read comes first, in the two cache
-    // lines after the sprite's fields (see Node: big battles do not fit in the caches).
-    bool active = false;
+    // lines after the sprite's fields (see Node: big battles do not fit in the caches); the
+    // slab bullets come from starts each on a line, so these two are whole lines.
+    alignas(64) bool active = false;
     bool moveEnable = true;
     bool isStartTrack = false;
     bool stepKnown = false;
