@@ -27,6 +27,7 @@ GlobalLists& lists() {
 }
 
 static_assert(alignof(Bullet) <= s2d::Slab::kLine, "the slab aligns its blocks to a line only");
+static_assert(alignof(Bullet) == 64, "the fields every frame reads share one cache line");
 
 // Never destroyed: bullets may still be released while the program ends.
 s2d::Slab& bulletSlab() {
@@ -140,7 +141,7 @@ void Bullet::startTrackCallBack(float) {
 
 void Bullet::update(float) {
     if (!moveEnable) return;
-    position = getPosition();
+    const s2d::Vec2 from = getPosition();
     velocity = s2d::Vec2();
     if (isStartTrack) updateBulletTracking();
     // The step is worked out again only when the angle or the speed (bit for bit) changed.
@@ -155,7 +156,7 @@ void Bullet::update(float) {
         stepSpeedBits = speedBits;
     }
     velocity = step;
-    position += velocity;
+    const s2d::Vec2 position = from + velocity;
     setPosition(position);
     if (hpValue < 1 || !aliveRect.containsPoint(position)) active = false;
 }

@@ -67,6 +67,9 @@ public:
 
     // The fields the step, the collision pass and the removal pass read (see the members).
     const void* hotData() const override { return &active; }
+    // Fetches those fields ahead of a pass that will read them (no virtual call: the object
+    // itself need not be at hand).
+    void prefetchHot() const { __builtin_prefetch(&active); }
 
     // --- UnitSprite ---
     // Removes the picture, drops the bullet from "play_bullet" and "enemy_bullet" and takes it
@@ -148,26 +151,26 @@ private:
     // Takes the picture off and leaves the parent; `allLists` also leaves "enemy_bullet".
     void takeOut(bool allLists);
 
-    // What every frame's step, collision and removal pass read comes first, in the two cache
-    // lines after the sprite's fields (see Node: big battles do not fit in the caches); the
-    // slab bullets come from starts each on a line, so these two are whole lines.
+    // What every frame's step, collision and removal pass read besides the node's own first
+    // line is this one cache line after the sprite's fields (see Node: big battles do not fit
+    // in the caches); the slab bullets come from starts each on a line, so it is a whole one.
     alignas(64) bool active = false;
     bool moveEnable = true;
     bool isStartTrack = false;
     bool stepKnown = false;
     int hpValue = 1;
+    // bullet_block_w and bullet_block_h of the definition, for the box.
+    int blockWidth = 0;
+    int blockHeight = 0;
     float speed = 0;
     float angle = 0;
     // The last straight step (points per frame) and the angle and speed it was made from.
     s2d::Vec2 step;
     uint32_t stepAngleBits = 0;
     uint32_t stepSpeedBits = 0;
-    s2d::Vec2 position;
-    s2d::Vec2 velocity;
     s2d::Rect aliveRect;
-    // bullet_block_w and bullet_block_h of the definition, for the box.
-    int blockWidth = 0;
-    int blockHeight = 0;
+    s2d::Vec2 velocity;
+    // Read on a hit only.
     int power = 1;
 
     float targetAngle = 90;
