@@ -71,8 +71,7 @@ void logOnce(const std::string& key, const std::string& message) {
     if (onceKeys().insert(key).second) emit(LogLevel::Warning, message);
 }
 
-void assertLog(bool condition, const std::string& message) {
-    if (condition) return;
+void assertFailed(const std::string& message) {
     assertions().push_back(message);
     emit(LogLevel::Assert, message);
 }

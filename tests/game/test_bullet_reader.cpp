@@ -51,6 +51,22 @@ TEST(BulletReader, FirstOfTwoElementsWithOneIdIsUsed) {
     EXPECT_FALSE(reader.find(5, &b)) << "bullet_id_05 is not the name of id 5";
 }
 
+// A reader keeps each id's record after its first look-up: any order of look-ups, repeated or
+// not, gives what a fresh reader gives for that id alone.
+TEST(BulletReader, RepeatedLookUpsGiveTheFirstAnswer) {
+    const std::string text = fixture();
+    BulletReader kept(text, "bullet_rules.d");
+    for (int id : {4, 5, 4, 1, 9, 5, 3, 1, 9, 0, 4}) {
+        BulletReader fresh(text, "bullet_rules.d");
+        BulletType expected;
+        BulletType got;
+        got.bullet_attack = expected.bullet_attack = -123;  // untouched when missing
+        const bool present = fresh.find(id, &expected);
+        EXPECT_EQ(kept.find(id, &got), present) << id;
+        EXPECT_EQ(got, expected) << id;
+    }
+}
+
 TEST(BulletReader, EnemySlotsStayAlignedWhenADefinitionIsMissing) {
     BulletReader reader(fixture(), "bullet_rules.d");
     EnemyParams_1 enemy;

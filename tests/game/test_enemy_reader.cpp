@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "game/gameplay/EnemyReader.h"
 #include "game/gameplay/LeadingNumber.h"
@@ -184,5 +186,66 @@ TEST(EnemyReader, DamagedValuesAreLoggedAndDropCountsHeld) {
             else
                 EXPECT_FALSE(log.contains("enemy definitions")) << c.attributes;
         }
+    }
+}
+
+// Each attribute name fills its own field and no other: an element holding that attribute
+// alone reads as the default record with only that field changed. Slot attributes are named
+// as "%d" writes the slot; "enemy_bullet_id_07" and "Enemy_hp" name nothing.
+TEST(EnemyReader, EachAttributeFillsItsOwnField) {
+    using R = EnemyParams_1;
+    struct Case {
+        std::string attribute;
+        std::function<void(R&)> expect;  // the field set as "37" reads
+    };
+    std::vector<Case> cases = {
+        {"enemy_type", [](R& r) { r.enemy_type = 37; }},
+        {"enemy_ani_name", [](R& r) { r.enemy_ani_name = "37"; }},
+        {"enemy_kind", [](R& r) { r.enemy_kind = 37; }},
+        {"enemy_hp", [](R& r) { r.enemy_hp = 37; }},
+        {"enemy_speed", [](R& r) { r.enemy_speed = 37; }},
+        {"enemy_move_type", [](R& r) { r.enemy_move_type = 37; }},
+        {"enemy_is_speed", [](R& r) { r.enemy_is_speed = 37; }},
+        {"enemy_stay_time", [](R& r) { r.enemy_stay_time = 37; }},
+        {"enemy_score_value", [](R& r) { r.enemy_score_value = 37; }},
+        {"enemy_block_w", [](R& r) { r.enemy_block_w = 37; }},
+        {"enemy_block_h", [](R& r) { r.enemy_block_h = 37; }},
+        {"enemy_ani_time_0", [](R& r) { r.enemy_ani_time_0 = 37; }},
+        {"enemy_ani_posy_0", [](R& r) { r.enemy_ani_posy_0 = 37; }},
+        {"enemy_ani_time_1", [](R& r) { r.enemy_ani_time_1 = 37; }},
+        {"enemy_ani_posy_1", [](R& r) { r.enemy_ani_posy_1 = 37; }},
+        {"enemy_ani_time_2", [](R& r) { r.enemy_ani_time_2 = 37; }},
+        {"enemy_ani_posy_2", [](R& r) { r.enemy_ani_posy_2 = 37; }},
+        {"property_id_0", [](R& r) { r.property_id_0 = 37; }},
+        {"property_rate_0", [](R& r) { r.property_rate_0 = 37; }},
+        {"property_count_0", [](R& r) { r.property_count_0 = 37; }},
+        {"property_id_1", [](R& r) { r.property_id_1 = 37; }},
+        {"property_rate_1", [](R& r) { r.property_rate_1 = 37; }},
+        {"property_count_1", [](R& r) { r.property_count_1 = 37; }},
+        {"born_x", [](R&) {}},  // the formation's, never the file's
+        {"born_y", [](R&) {}},
+        {"enemy_bullet_id_07", [](R&) {}},
+        {"Enemy_hp", [](R&) {}},
+    };
+    for (int i = 0; i < R::kSlotCount; ++i) {
+        const std::string n = std::to_string(i);
+        cases.push_back({"enemy_bullet_type_" + n, [i](R& r) { r.enemy_bullet_type[i] = 37; }});
+        cases.push_back({"enemy_bullet_id_" + n, [i](R& r) { r.enemy_bullet_id[i] = 37; }});
+        cases.push_back({"enemy_bullet_delay_" + n, [i](R& r) { r.enemy_bullet_delay[i] = 37; }});
+        cases.push_back({"enemy_bullet_pause_" + n, [i](R& r) { r.enemy_bullet_pause[i] = 37; }});
+        cases.push_back({"bullet_posdis_x_" + n, [i](R& r) { r.bullet_posdis_x[i] = 37; }});
+        cases.push_back({"bullet_posdis_y_" + n, [i](R& r) { r.bullet_posdis_y[i] = 37; }});
+        cases.push_back({"bullet_posdis_t_x_" + n, [i](R& r) { r.bullet_posdis_t_x[i] = 37; }});
+        cases.push_back({"bullet_posdis_t_y_" + n, [i](R& r) { r.bullet_posdis_t_y[i] = 37; }});
+    }
+    s2d::LogCapture quiet;  // kind and path 37 are logged as unusable
+    for (const Case& c : cases) {
+        const std::string text = "<Enemys><Enemy9 " + c.attribute + "=\"37\"/></Enemys>";
+        R expected;
+        c.expect(expected);
+        EnemyReader reader;
+        ASSERT_TRUE(reader.parse(text)) << c.attribute;
+        EXPECT_EQ(reader.definition(9), expected) << c.attribute;
+        EXPECT_EQ(EnemyReader::readEnemyInfo(text, 9), expected) << c.attribute;
     }
 }

@@ -84,17 +84,23 @@ void BulletReader::warnAboutFan(int id, const BulletType& b) const {
 
 bool BulletReader::find(int id, BulletType* out) const {
     if (!root_) return false;
-    char wanted[32];
-    std::snprintf(wanted, sizeof wanted, "bullet_id_%d", id);
-    for (const TiXmlElement* e = root_->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        if (std::strcmp(e->Value(), wanted) != 0) continue;
-        BulletType b;
-        fill(e, &b);
-        warnAboutFan(id, b);
-        *out = b;
-        return true;
+    auto known = found_.find(id);
+    if (known == found_.end()) {
+        std::optional<BulletType> record;
+        char wanted[32];
+        std::snprintf(wanted, sizeof wanted, "bullet_id_%d", id);
+        for (const TiXmlElement* e = root_->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            if (std::strcmp(e->Value(), wanted) != 0) continue;
+            record.emplace();
+            fill(e, &*record);
+            break;
+        }
+        known = found_.emplace(id, std::move(record)).first;
     }
-    return false;
+    if (!known->second) return false;
+    warnAboutFan(id, *known->second);
+    *out = *known->second;
+    return true;
 }
 
 BulletType BulletReader::definitionOrEmpty(int id, const char* user) const {

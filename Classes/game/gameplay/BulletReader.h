@@ -1,7 +1,9 @@
 #pragma once
 // Reader of a bullet file (root "Bullets", one "bullet_id_%d" element per definition, all
 // data in attributes): "scripts/enemy_bs.d" for every enemy, "scripts/player_bs_%d.d" per
-// plane type. The text is parsed once when the reader is made. Main thread.
+// plane type. The text is parsed once when the reader is made, and each id is looked up in it
+// once: later finds of the same id copy the record kept from the first. Main thread.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +51,8 @@ private:
     void warnAboutFan(int id, const BulletType& b) const;
     BulletType definitionOrEmpty(int id, const char* user) const;
 
+    // The first look-up of each id: the record, or nothing when the file lacks it.
+    mutable std::map<int, std::optional<BulletType>> found_;
     std::unique_ptr<TiXmlDocument> doc_;
     const TiXmlElement* root_ = nullptr;  // inside doc_
     std::string source_;

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <map>
+#include <utility>
 
 #include "game/gameplay/EnemyPaths.h"
 #include "game/gameplay/LeadingNumber.h"
@@ -24,55 +27,138 @@ void parseDocument(TiXmlDocument* doc, const std::string& text) {
         s2d::logLevel(s2d::LogLevel::Warning, "enemy definitions: %s", doc->ErrorDesc());
 }
 
-void slotName(char* buf, size_t size, const char* format, int slot) {
-    std::snprintf(buf, size, format, slot);
-}
+}  // namespace
+
+namespace {
+
+// Where one attribute of an "Enemy%d" element goes: a whole field or one slot of a slot array.
+struct Target {
+    enum Kind { Int, Float, Text, IntSlot, FloatSlot } kind = Int;
+    int EnemyParams_1::*intField = nullptr;
+    float EnemyParams_1::*floatField = nullptr;
+    std::string EnemyParams_1::*textField = nullptr;
+    int (EnemyParams_1::*intSlots)[EnemyParams_1::kSlotCount] = nullptr;
+    float (EnemyParams_1::*floatSlots)[EnemyParams_1::kSlotCount] = nullptr;
+    int slot = 0;
+
+    void apply(const char* value, EnemyParams_1* r) const {
+        switch (kind) {
+            case Int:
+                LeadingNumber::parseInt(value, &(r->*intField));
+                break;
+            case Float:
+                LeadingNumber::parseFloat(value, &(r->*floatField));
+                break;
+            case Text:
+                r->*textField = value;
+                break;
+            case IntSlot:
+                LeadingNumber::parseInt(value, &(r->*intSlots)[slot]);
+                break;
+            case FloatSlot:
+                LeadingNumber::parseFloat(value, &(r->*floatSlots)[slot]);
+                break;
+        }
+    }
+};
+
+// Every attribute name the file may use and its target. The names of the slot attributes are
+// those "%d" gives (no leading zeros): "enemy_bullet_id_07" is no attribute of slot 7.
+class AttributeTable {
+public:
+    AttributeTable() {
+        using R = EnemyParams_1;
+        text("enemy_ani_name", &R::enemy_ani_name);
+        for (const auto& [name, field] : std::initializer_list<std::pair<const char*, int R::*>>{
+                 {"enemy_type", &R::enemy_type},
+                 {"enemy_kind", &R::enemy_kind},
+                 {"enemy_hp", &R::enemy_hp},
+                 {"enemy_speed", &R::enemy_speed},
+                 {"enemy_move_type", &R::enemy_move_type},
+                 {"enemy_is_speed", &R::enemy_is_speed},
+                 {"enemy_score_value", &R::enemy_score_value},
+                 {"enemy_block_w", &R::enemy_block_w},
+                 {"enemy_block_h", &R::enemy_block_h},
+                 {"enemy_ani_time_0", &R::enemy_ani_time_0},
+                 {"enemy_ani_posy_0", &R::enemy_ani_posy_0},
+                 {"enemy_ani_time_1", &R::enemy_ani_time_1},
+                 {"enemy_ani_posy_1", &R::enemy_ani_posy_1},
+                 {"enemy_ani_time_2", &R::enemy_ani_time_2},
+                 {"enemy_ani_posy_2", &R::enemy_ani_posy_2},
+                 {"property_id_0", &R::property_id_0},
+                 {"property_rate_0", &R::property_rate_0},
+                 {"property_count_0", &R::property_count_0},
+                 {"property_id_1", &R::property_id_1},
+                 {"property_rate_1", &R::property_rate_1},
+                 {"property_count_1", &R::property_count_1},
+             }) {
+            Target t;
+            t.kind = Target::Int;
+            t.intField = field;
+            add(name, t);
+        }
+        Target stay;
+        stay.kind = Target::Float;
+        stay.floatField = &R::enemy_stay_time;
+        add("enemy_stay_time", stay);
+        for (int i = 0; i < R::kSlotCount; ++i) {
+            intSlot("enemy_bullet_type_%d", &R::enemy_bullet_type, i);
+            intSlot("enemy_bullet_id_%d", &R::enemy_bullet_id, i);
+            floatSlot("enemy_bullet_delay_%d", &R::enemy_bullet_delay, i);
+            floatSlot("enemy_bullet_pause_%d", &R::enemy_bullet_pause, i);
+            floatSlot("bullet_posdis_x_%d", &R::bullet_posdis_x, i);
+            floatSlot("bullet_posdis_y_%d", &R::bullet_posdis_y, i);
+            floatSlot("bullet_posdis_t_x_%d", &R::bullet_posdis_t_x, i);
+            floatSlot("bullet_posdis_t_y_%d", &R::bullet_posdis_t_y, i);
+        }
+    }
+
+    const Target* find(const char* name) const {
+        auto it = targets_.find(name);
+        return it == targets_.end() ? nullptr : &it->second;
+    }
+
+private:
+    void add(const std::string& name, const Target& t) { targets_.emplace(name, t); }
+    void text(const char* name, std::string EnemyParams_1::*field) {
+        Target t;
+        t.kind = Target::Text;
+        t.textField = field;
+        add(name, t);
+    }
+    void intSlot(const char* format, int (EnemyParams_1::*slots)[EnemyParams_1::kSlotCount],
+                 int i) {
+        Target t;
+        t.kind = Target::IntSlot;
+        t.intSlots = slots;
+        t.slot = i;
+        add(slotName(format, i), t);
+    }
+    void floatSlot(const char* format, float (EnemyParams_1::*slots)[EnemyParams_1::kSlotCount],
+                   int i) {
+        Target t;
+        t.kind = Target::FloatSlot;
+        t.floatSlots = slots;
+        t.slot = i;
+        add(slotName(format, i), t);
+    }
+    static std::string slotName(const char* format, int slot) {
+        char name[64];
+        std::snprintf(name, sizeof name, format, slot);
+        return name;
+    }
+
+    std::map<std::string, Target, std::less<>> targets_;
+};
+
 }  // namespace
 
 void EnemyReader::applyElement(const TiXmlElement* e, EnemyParams_1* r) {
-    using N = LeadingNumber;
-    N::queryInt(e, "enemy_type", &r->enemy_type);
-    N::queryText(e, "enemy_ani_name", &r->enemy_ani_name);
-    N::queryInt(e, "enemy_kind", &r->enemy_kind);
-    char name[64];
-    for (int i = 0; i < EnemyParams_1::kSlotCount; ++i) {
-        slotName(name, sizeof name, "enemy_bullet_type_%d", i);
-        N::queryInt(e, name, &r->enemy_bullet_type[i]);
-        slotName(name, sizeof name, "enemy_bullet_id_%d", i);
-        N::queryInt(e, name, &r->enemy_bullet_id[i]);
-        slotName(name, sizeof name, "enemy_bullet_delay_%d", i);
-        N::queryFloat(e, name, &r->enemy_bullet_delay[i]);
-        slotName(name, sizeof name, "enemy_bullet_pause_%d", i);
-        N::queryFloat(e, name, &r->enemy_bullet_pause[i]);
-        slotName(name, sizeof name, "bullet_posdis_x_%d", i);
-        N::queryFloat(e, name, &r->bullet_posdis_x[i]);
-        slotName(name, sizeof name, "bullet_posdis_y_%d", i);
-        N::queryFloat(e, name, &r->bullet_posdis_y[i]);
-        slotName(name, sizeof name, "bullet_posdis_t_x_%d", i);
-        N::queryFloat(e, name, &r->bullet_posdis_t_x[i]);
-        slotName(name, sizeof name, "bullet_posdis_t_y_%d", i);
-        N::queryFloat(e, name, &r->bullet_posdis_t_y[i]);
-    }
-    N::queryInt(e, "enemy_hp", &r->enemy_hp);
-    N::queryInt(e, "enemy_speed", &r->enemy_speed);
-    N::queryInt(e, "enemy_move_type", &r->enemy_move_type);
-    N::queryInt(e, "enemy_is_speed", &r->enemy_is_speed);
-    N::queryFloat(e, "enemy_stay_time", &r->enemy_stay_time);
-    N::queryInt(e, "enemy_score_value", &r->enemy_score_value);
-    N::queryInt(e, "enemy_block_w", &r->enemy_block_w);
-    N::queryInt(e, "enemy_block_h", &r->enemy_block_h);
-    N::queryInt(e, "enemy_ani_time_0", &r->enemy_ani_time_0);
-    N::queryInt(e, "enemy_ani_posy_0", &r->enemy_ani_posy_0);
-    N::queryInt(e, "enemy_ani_time_1", &r->enemy_ani_time_1);
-    N::queryInt(e, "enemy_ani_posy_1", &r->enemy_ani_posy_1);
-    N::queryInt(e, "enemy_ani_time_2", &r->enemy_ani_time_2);
-    N::queryInt(e, "enemy_ani_posy_2", &r->enemy_ani_posy_2);
-    N::queryInt(e, "property_id_0", &r->property_id_0);
-    N::queryInt(e, "property_rate_0", &r->property_rate_0);
-    N::queryInt(e, "property_count_0", &r->property_count_0);
-    N::queryInt(e, "property_id_1", &r->property_id_1);
-    N::queryInt(e, "property_rate_1", &r->property_rate_1);
-    N::queryInt(e, "property_count_1", &r->property_count_1);
+    // TinyXML refuses an element naming one attribute twice, so each field is written at most
+    // once and one walk over the attributes reads what a look-up per field would.
+    static const AttributeTable table;
+    for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next())
+        if (const Target* t = table.find(a->Name())) t->apply(a->Value(), r);
 }
 
 bool EnemyReader::elementId(const char* name, int* enemyId) {
