@@ -89,8 +89,7 @@ void logOnce(const std::string& key, const std::string& message) {
     if (onceKeys().insert(key).second) emit(LogLevel::Warning, message);
 }
 
-void assertLog(bool condition, const std::string& message) {
-    if (condition) return;
+void assertFailed(const std::string& message) {
     if (LogHoldAccess::keep(HeldLog::Kind::Assertion, LogLevel::Assert, std::string(), message))
         return;
     assertions().push_back(message);
@@ -127,7 +126,7 @@ void HeldLog::replay() const {
                 logOnce(e.key, e.text);
                 break;
             case Kind::Assertion:
-                assertLog(false, e.text);
+                assertFailed(e.text);
                 break;
         }
     }

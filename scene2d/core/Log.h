@@ -21,8 +21,18 @@ void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void logLevel(LogLevel level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 // Logs `message` once per distinct `key` for the life of the process.
 void logOnce(const std::string& key, const std::string& message);
-// Reports a failed condition without stopping. `message` may be empty.
-void assertLog(bool condition, const std::string& message);
+// Records and logs a failed condition (what assertLog does when its condition is false).
+void assertFailed(const std::string& message);
+// Reports a failed condition without stopping. `message` may be empty. Inline, and taking a
+// literal as it is, so that a check that holds costs a branch: hot loops call it (the
+// battle's node lists, the renderer's every draw), and a string made for every call would
+// allocate each time.
+inline void assertLog(bool condition, const char* message) {
+    if (__builtin_expect(!condition, 0)) assertFailed(message);
+}
+inline void assertLog(bool condition, const std::string& message) {
+    if (__builtin_expect(!condition, 0)) assertFailed(message);
+}
 
 // Every message reported through assertLog so far (the condition was false).
 const std::vector<std::string>& assertionMessages();

@@ -545,12 +545,27 @@ void Node::visit(RenderContext& ctx, const AffineTransform& parentToWorld, uint8
     uint8_t childOpacity = cascadeOpacity_ ? displayed : 255;
     // Indexed and re-read each time: a draw that changes the list cannot break the walk.
     ++walkDepth_;
+    // A layer of many children (a battle's bullets) does not fit in the caches, and a frame's
+    // present evicts what did: the child a few places on is fetched while this one is drawn.
+    const bool many = children_.size() >= kFetchAheadFrom;
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
+        if (many) fetchForDraw(i + kDrawAhead);
         children_[i]->visit(ctx, world, childOpacity);
+    }
     draw(ctx, world, displayed);
-    for (; i < children_.size(); ++i) children_[i]->visit(ctx, world, childOpacity);
+    for (; i < children_.size(); ++i) {
+        if (many) fetchForDraw(i + kDrawAhead);
+        children_[i]->visit(ctx, world, childOpacity);
+    }
     --walkDepth_;
+}
+
+void Node::fetchForDraw(std::size_t i) const {
+    if (i >= children_.size()) return;
+    // What a visit and a sprite's draw read: the node's fields and the sprite's after them.
+    const char* p = reinterpret_cast<const char*>(children_[i]);
+    for (int line = 0; line < kDrawLines; ++line) __builtin_prefetch(p + 64 * line);
 }
 
 void Node::draw(RenderContext&, const AffineTransform&, uint8_t) {}

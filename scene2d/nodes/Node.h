@@ -302,6 +302,12 @@ protected:
         void dropTag(int tag);
     };
     static constexpr std::size_t kTagIndexFrom = 64;
+    // The draw walk fetches children ahead in lists of at least kFetchAheadFrom children,
+    // kDrawAhead places on, kDrawLines cache lines of each.
+    static constexpr std::size_t kFetchAheadFrom = 32;
+    static constexpr std::size_t kDrawAhead = 6;
+    static constexpr int kDrawLines = 5;
+    void fetchForDraw(std::size_t i) const;
     Crowd& crowd();
     std::unique_ptr<Crowd> crowd_;
     Node* gapIn_ = nullptr;  // the parent whose child list still has a gap for this node

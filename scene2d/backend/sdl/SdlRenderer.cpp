@@ -120,7 +120,9 @@ void SdlRenderer::drawTriangles(TextureId texture, const Vertex* vertices, std::
                                 BlendMode blend) {
     if (count == 0) return;
     assertLog(count % 3 == 0, "drawTriangles: the vertex count must be a multiple of 3");
-    if (texture != 0 && textures_.find(texture) == textures_.end()) {
+    // The batch's own texture is known to exist: most draws of a frame continue a batch.
+    const bool continues = batchSize_ > 0 && texture == batchTexture_;
+    if (texture != 0 && !continues && textures_.find(texture) == textures_.end()) {
         logOnce("sdl-renderer-unknown-texture",
                 "drawTriangles: a texture that was destroyed or never made is drawn as untextured");
         texture = 0;
