@@ -23,7 +23,24 @@ std::set<std::string>& onceKeys() {
     return k;
 }
 
+}  // namespace
+
+// The hold of this thread, if any (LogHold).
+struct LogHoldAccess {
+    static thread_local HeldLog* current;
+    static bool keep(HeldLog::Kind kind, LogLevel level, const std::string& key,
+                     const std::string& text) {
+        if (!current) return false;
+        current->lines_.push_back({kind, level, key, text});
+        return true;
+    }
+};
+thread_local HeldLog* LogHoldAccess::current = nullptr;
+
+namespace {
+
 void emit(LogLevel level, const std::string& text) {
+    if (LogHoldAccess::keep(HeldLog::Kind::Line, level, std::string(), text)) return;
     if (sink()) {
         sink()(level, text);
         return;
@@ -68,10 +85,13 @@ void logLevel(LogLevel level, const char* fmt, ...) {
 }
 
 void logOnce(const std::string& key, const std::string& message) {
+    if (LogHoldAccess::keep(HeldLog::Kind::Once, LogLevel::Warning, key, message)) return;
     if (onceKeys().insert(key).second) emit(LogLevel::Warning, message);
 }
 
 void assertFailed(const std::string& message) {
+    if (LogHoldAccess::keep(HeldLog::Kind::Assertion, LogLevel::Assert, std::string(), message))
+        return;
     assertions().push_back(message);
     emit(LogLevel::Assert, message);
 }
@@ -94,6 +114,30 @@ LogSink setLogSink(LogSink s) {
     LogSink old = std::move(sink());
     sink() = std::move(s);
     return old;
+}
+
+void HeldLog::replay() const {
+    for (const Entry& e : lines_) {
+        switch (e.kind) {
+            case Kind::Line:
+                emit(e.level, e.text);
+                break;
+            case Kind::Once:
+                logOnce(e.key, e.text);
+                break;
+            case Kind::Assertion:
+                assertFailed(e.text);
+                break;
+        }
+    }
+}
+
+LogHold::LogHold(HeldLog* into) : previous_(LogHoldAccess::current) {
+    LogHoldAccess::current = into;
+}
+
+LogHold::~LogHold() {
+    LogHoldAccess::current = previous_;
 }
 
 LogCapture::LogCapture() {

@@ -46,6 +46,42 @@ bool isVerbose();
 // Replaces the sink; an empty sink restores stderr. Returns the previous sink.
 LogSink setLogSink(LogSink sink);
 
+// Lines said by work done ahead of need on another thread, kept until the work is used.
+class HeldLog {
+public:
+    enum class Kind { Line, Once, Assertion };
+    struct Entry {
+        Kind kind;
+        LogLevel level;
+        std::string key;  // logOnce only
+        std::string text;
+    };
+
+    bool empty() const { return lines_.empty(); }
+    const std::vector<Entry>& lines() const { return lines_; }
+    // Says every kept line on the calling thread, in the order they came, as if logged now:
+    // to the sink or stderr, logOnce lines once per key, assertions recorded.
+    void replay() const;
+
+private:
+    friend struct LogHoldAccess;
+    std::vector<Entry> lines_;
+};
+
+// While alive, every line logged on the thread that made it (log, logLevel, logOnce,
+// assertLog) goes into `into` instead of out; other threads log as usual. Holds nest: the
+// innermost one takes the lines. Destroy it on the thread that made it.
+class LogHold {
+public:
+    explicit LogHold(HeldLog* into);
+    ~LogHold();
+    LogHold(const LogHold&) = delete;
+    LogHold& operator=(const LogHold&) = delete;
+
+private:
+    HeldLog* previous_;
+};
+
 // While alive, every log line is collected here instead of printed (tests).
 class LogCapture {
 public:

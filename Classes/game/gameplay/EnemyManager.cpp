@@ -17,7 +17,17 @@ EnemyManager::EnemyManager(s2d::Node* layer, const std::vector<EnemyParams_1>& l
     // The enemy bullet file is read and parsed once for the whole stage.
     std::string bytes;
     BulletReader::readFile(BulletReader::kEnemyFileName, &bytes);
-    const BulletReader bullets(bytes, BulletReader::kEnemyFileName);
+    makeEnemies(BulletReader(bytes, BulletReader::kEnemyFileName));
+}
+
+EnemyManager::EnemyManager(s2d::Node* layer, const std::vector<EnemyParams_1>& list,
+                           const BulletReader& bullets)
+    : gameLayer(layer), records(list) {
+    s2d::assertLog(gameLayer != nullptr, "game layer must be non-null");
+    makeEnemies(bullets);
+}
+
+void EnemyManager::makeEnemies(const BulletReader& bullets) {
     enemys.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         Enemy* e = Enemy::create(nullptr, records[i], bullets);

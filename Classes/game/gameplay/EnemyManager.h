@@ -9,6 +9,7 @@
 #include "game/gameplay/EnemyParams.h"
 #include "scene2d/core/Ref.h"
 
+class BulletReader;
 class Enemy;
 
 namespace s2d {
@@ -24,6 +25,9 @@ public:
     // once. `gameLayer` is the battle layer (not owned); null is a mistake (assertion log
     // "game layer must be non-null"), the enemies are still made but never placed.
     EnemyManager(s2d::Node* gameLayer, const std::vector<EnemyParams_1>& records);
+    // The same with that file already read and parsed.
+    EnemyManager(s2d::Node* gameLayer, const std::vector<EnemyParams_1>& records,
+                 const BulletReader& bullets);
     EnemyManager(s2d::Node* gameLayer, int count, const EnemyParams_1* records);
     // Releases every enemy of the stage and takes them out of "enemy_items".
     ~EnemyManager();
@@ -54,6 +58,9 @@ public:
     int getLastBornY() const { return lastBornY; }
 
 private:
+    // One enemy per record, in list order.
+    void makeEnemies(const BulletReader& bullets);
+
     s2d::Node* gameLayer;
     std::vector<EnemyParams_1> records;
     int lastBornX = 0, lastBornY = 0;

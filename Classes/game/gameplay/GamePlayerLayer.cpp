@@ -8,6 +8,7 @@
 #include "game/gameplay/EnemyManager.h"
 #include "game/gameplay/GamePlayUILayer.h"
 #include "game/gameplay/StageCheck.h"
+#include "game/gameplay/StageFiles.h"
 #include "game/gameplay/TriggerReader.h"
 #include "game/screens/GameOverLayer.h"
 #include "game/screens/GameSuccessLayer.h"
@@ -164,7 +165,10 @@ void GamePlayerLayer::initPassWithLua() {
 }
 
 void GamePlayerLayer::initEnemys() {
-    stageWaves.load(passId, gameStyle, stageScript.triggerCount());
+    // Read while the loading screen showed, or now.
+    stageFiles = StageFilesAhead::take(passId, gameStyle);
+    if (!stageFiles) stageFiles = StageFiles::read(passId, gameStyle);
+    stageWaves.load(*stageFiles, stageScript.triggerCount());
     reportUnwinnableStage();
     waveScheduler = std::make_unique<WaveScheduler>(
         &stageWaves.triggers(), &stageWaves.enemies(), stageScript.triggerCount(),
@@ -205,7 +209,13 @@ void GamePlayerLayer::setupViews() {
     bulletKeepRect = s2d::Rect(-100, -100, win.width + 200, win.height + 200);
 
     delete enemyManager;
-    enemyManager = new EnemyManager(this, stageWaves.enemies());
+    if (stageFiles && stageFiles->bullets) {
+        stageFiles->bulletsLog.replay();
+        enemyManager = new EnemyManager(this, stageWaves.enemies(), *stageFiles->bullets);
+    } else {
+        enemyManager = new EnemyManager(this, stageWaves.enemies());
+    }
+    stageFiles.reset();
 
     if (config->getLifeCount() < 1) config->addLifeCount(1);
     initPlayer();

@@ -42,6 +42,7 @@ class Enemy;
 class EnemyManager;
 class Player;
 class UnitSprite;
+struct StageFiles;
 
 class GamePlayerLayer : public BasicLayer,
                         public WaveSchedulerDelegate,
@@ -364,6 +365,9 @@ private:
     StageScript stageScript;
     StageWaves stageWaves;
     std::unique_ptr<WaveScheduler> waveScheduler;
+    // The stage's data files, read ahead by the loading screen or at set-up; used and dropped
+    // by the set-up.
+    std::unique_ptr<StageFiles> stageFiles;
 
     // Boss: the current boss while present (kept alive by the enemy manager's list of every
     // enemy of the stage) and the three bar nodes.

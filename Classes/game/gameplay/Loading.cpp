@@ -3,14 +3,21 @@
 #include <cstdio>
 
 #include "engine/GameManager.h"
+#include "game/constants/Config.h"
+#include "game/gameplay/StageFiles.h"
 #include "scene2d/assets/ArmatureData.h"
 #include "scene2d/assets/TextureCache.h"
 #include "scene2d/nodes/Scene.h"
+#include "scene2d/services/Settings.h"
 
 Loading::Loading() {
     s2d::TextureCache::instance().removeAllTextures();
     s2d::ArmatureDataManager::instance().removeAll();
+    filesAhead = std::make_unique<StageFilesAhead>(s2d::Settings::instance().getInt("passid", 1),
+                                                   Config::sharedConfig()->getGameStyle());
 }
+
+Loading::~Loading() = default;
 
 s2d::Scene* Loading::scene() {
     Loading* layer = Loading::create();

@@ -1,5 +1,6 @@
 #include "game/gameplay/StageWaves.h"
 
+#include "game/gameplay/StageFiles.h"
 #include "game/gameplay/TriggerReader.h"
 #include "scene2d/core/Log.h"
 
@@ -15,22 +16,25 @@ StageWaves::StageWaves() {
 }
 
 bool StageWaves::load(int stage, int gameStyle, int triggerCount) {
-    const std::string waveName = TriggerReader::fileName(stage, gameStyle);
-    std::string waveText;
-    bool ok = !waveName.empty() && TriggerReader::readFile(waveName, &waveText);
-    std::string enemyText;
-    ok = EnemyReader::readFile(&enemyText) && ok;
-    EnemyReader defs;
-    defs.parse(enemyText);
-    build(triggerCount, waveText, defs, waveName);
-    return ok;
+    return load(*StageFiles::read(stage, gameStyle, StageFiles::kWavesOnly), triggerCount);
+}
+
+bool StageWaves::load(const StageFiles& files, int triggerCount) {
+    files.wavesLog.replay();
+    build(triggerCount, *files.waves, files.enemies, files.waveFile);
+    return files.wavesRead;
 }
 
 void StageWaves::build(int triggerCount, const std::string& waveDocument,
                        const EnemyReader& enemyDefs, const std::string& waveFile) {
+    const TriggerReader reader(waveDocument, waveFile);
+    build(triggerCount, reader, enemyDefs, waveFile);
+}
+
+void StageWaves::build(int triggerCount, const TriggerReader& reader, const EnemyReader& enemyDefs,
+                       const std::string& waveFile) {
     triggers_.clear();
     enemies_.clear();
-    TriggerReader reader(waveDocument, waveFile);
     for (int t = 0; t < triggerCount; ++t) {
         triggers_.push_back(reader.readTriggerInfo(t));
         const TriggerInfo& trigger = triggers_.back();

@@ -9,6 +9,9 @@
 #include "game/gameplay/EnemyReader.h"
 #include "game/gameplay/TriggerInfo.h"
 
+class TriggerReader;
+struct StageFiles;
+
 class StageWaves {
 public:
     StageWaves();
@@ -18,10 +21,15 @@ public:
     // game style reports "game style is wrong !" and reads no wave file. False when a file
     // was missing.
     bool load(int stage, int gameStyle, int triggerCount);
+    // The same from the waves part of files read before (StageFiles), whose kept log lines
+    // are said first.
+    bool load(const StageFiles& files, int triggerCount);
     // The same from texts already read; `waveFile` names the wave file in log lines. A
     // wave_enemy_count outside 0 ... the number of placed enemies is held to that range.
     void build(int triggerCount, const std::string& waveDocument, const EnemyReader& enemyDefs,
                const std::string& waveFile = "waves");
+    void build(int triggerCount, const TriggerReader& waves, const EnemyReader& enemyDefs,
+               const std::string& waveFile);
 
     // Appends the definition of `enemyId` placed at (bornX, bornY) to the enemy list.
     void pushEnemyParams(int enemyId, int bornX, int bornY, const EnemyReader& enemyDefs);
