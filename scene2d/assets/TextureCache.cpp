@@ -11,17 +11,14 @@
 
 #include "scene2d/assets/FileUtils.h"
 #include "scene2d/core/Log.h"
+#include "scene2d/core/Threads.h"
 
 namespace s2d {
 namespace {
 
-// A build without threads (the browser's, where std::thread aborts) starts no decoding
-// workers: each picture is decoded on the main thread when its completion is due.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kDecodeWorkers = false;
-#else
-constexpr bool kDecodeWorkers = true;
-#endif
+// A build without threads starts no decoding workers: each picture is decoded on the main
+// thread when its completion is due.
+constexpr bool kDecodeWorkers = kHaveThreads;
 
 enum class JobState { Queued, Running, Done };
 enum class JobResult { Ok, Missing, Undecodable, NoCodec };

@@ -18,17 +18,13 @@
 
 #include "scene2d/assets/XmlText.h"
 #include "scene2d/core/Log.h"
+#include "scene2d/core/Threads.h"
 #include "scene2d/services/SettingsFile.h"
 
 namespace s2d {
 namespace {
 
-// A build without threads has no std::thread (it aborts): its writes are made inline.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kHaveThreads = false;
-#else
-constexpr bool kHaveThreads = true;
-#endif
+// A build without threads (kHaveThreads false) makes its writes inline.
 
 using Clock = std::chrono::steady_clock;
 

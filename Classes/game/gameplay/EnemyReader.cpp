@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <map>
+#include <type_traits>
 #include <utility>
 
 #include "game/gameplay/EnemyPaths.h"
@@ -102,14 +103,14 @@ public:
         stay.floatField = &R::enemy_stay_time;
         add("enemy_stay_time", stay);
         for (int i = 0; i < R::kSlotCount; ++i) {
-            intSlot("enemy_bullet_type_%d", &R::enemy_bullet_type, i);
-            intSlot("enemy_bullet_id_%d", &R::enemy_bullet_id, i);
-            floatSlot("enemy_bullet_delay_%d", &R::enemy_bullet_delay, i);
-            floatSlot("enemy_bullet_pause_%d", &R::enemy_bullet_pause, i);
-            floatSlot("bullet_posdis_x_%d", &R::bullet_posdis_x, i);
-            floatSlot("bullet_posdis_y_%d", &R::bullet_posdis_y, i);
-            floatSlot("bullet_posdis_t_x_%d", &R::bullet_posdis_t_x, i);
-            floatSlot("bullet_posdis_t_y_%d", &R::bullet_posdis_t_y, i);
+            slot("enemy_bullet_type_%d", &R::enemy_bullet_type, i);
+            slot("enemy_bullet_id_%d", &R::enemy_bullet_id, i);
+            slot("enemy_bullet_delay_%d", &R::enemy_bullet_delay, i);
+            slot("enemy_bullet_pause_%d", &R::enemy_bullet_pause, i);
+            slot("bullet_posdis_x_%d", &R::bullet_posdis_x, i);
+            slot("bullet_posdis_y_%d", &R::bullet_posdis_y, i);
+            slot("bullet_posdis_t_x_%d", &R::bullet_posdis_t_x, i);
+            slot("bullet_posdis_t_y_%d", &R::bullet_posdis_t_y, i);
         }
     }
 
@@ -126,19 +127,17 @@ private:
         t.textField = field;
         add(name, t);
     }
-    void intSlot(const char* format, int (EnemyParams_1::*slots)[EnemyParams_1::kSlotCount],
-                 int i) {
+    // Slot `i` of an int or float slot array, named `format` with the slot.
+    template <typename T>
+    void slot(const char* format, T (EnemyParams_1::*slots)[EnemyParams_1::kSlotCount], int i) {
         Target t;
-        t.kind = Target::IntSlot;
-        t.intSlots = slots;
-        t.slot = i;
-        add(slotName(format, i), t);
-    }
-    void floatSlot(const char* format, float (EnemyParams_1::*slots)[EnemyParams_1::kSlotCount],
-                   int i) {
-        Target t;
-        t.kind = Target::FloatSlot;
-        t.floatSlots = slots;
+        if constexpr (std::is_same_v<T, int>) {
+            t.kind = Target::IntSlot;
+            t.intSlots = slots;
+        } else {
+            t.kind = Target::FloatSlot;
+            t.floatSlots = slots;
+        }
         t.slot = i;
         add(slotName(format, i), t);
     }

@@ -1,16 +1,12 @@
 #include "game/gameplay/StageFiles.h"
 
 #include "scene2d/assets/FileUtils.h"
+#include "scene2d/core/Threads.h"
 
 namespace {
 
-// A build without threads (the browser's, where std::thread aborts) reads nothing ahead: the
-// set-up reads the files itself, as it always did there.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kReadAhead = false;
-#else
-constexpr bool kReadAhead = true;
-#endif
+// A build without threads reads nothing ahead: the set-up reads the files itself.
+constexpr bool kReadAhead = s2d::kHaveThreads;
 
 StageFilesAhead* g_active = nullptr;  // the latest one made and still alive
 

@@ -8,7 +8,9 @@
 //
 // StageFilesAhead reads them on a worker thread while the battle's loading screen shows; the
 // set-up takes that result when it was read for the same stage, game style and resource
-// roots, and reads the files itself otherwise (a build without threads always does).
+// roots, and reads the files itself otherwise (a build without threads always does). The
+// files are those of the moment the loading screen came: the game's content does not change
+// while it plays.
 #include <memory>
 #include <string>
 #include <thread>
