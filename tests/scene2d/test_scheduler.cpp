@@ -321,9 +321,9 @@ TEST_F(NodeScheduling, ANodeRemovingItselfInItsUpdateIsSafe) {
 }
 
 // However a node was given work (an update, a timer, an action through the node or straight
-// through the action manager; before it entered the scene, or while running), pausing it,
-// taking it out and cleaning it up reach that work, and once the node goes neither the
-// scheduler nor the action manager holds anything of it.
+// through the action manager; before it entered the scene, or while running, or again after a
+// cleanup), pausing it, taking it out and cleaning it up reach that work, and once the node
+// goes neither the scheduler nor the action manager holds anything of it.
 TEST_F(NodeScheduling, PauseExitAndCleanupReachWorkHoweverItWasGiven) {
     enum class Work { Update, Timer, Action, DirectAction };
     struct Case {
@@ -393,6 +393,17 @@ TEST_F(NodeScheduling, PauseExitAndCleanupReachWorkHoweverItWasGiven) {
         EXPECT_TRUE(advances()) << "back in";
         node->removeFromParent();  // with cleanup
         EXPECT_FALSE(advances()) << "cleaned up";
+        // Work given again after the cleanup is paused and goes with the node as before.
+        scene->addChild(node);
+        give();
+        EXPECT_TRUE(advances()) << "given again";
+        node->pauseSchedulerAndActions();
+        EXPECT_FALSE(advances()) << "given again, paused";
+        // The action manager holds its targets until their actions stop; the scheduler holds
+        // nothing, so a node with scheduled work goes without a cleanup, and its going must
+        // take that work along.
+        const bool actions = c.work == Work::Action || c.work == Work::DirectAction;
+        node->removeFromParentAndCleanup(actions);
         keep = nullptr;
         EXPECT_EQ(director()->getScheduler()->updateCount(), 0u);
         EXPECT_EQ(director()->getScheduler()->timerCount(), 0u);
