@@ -89,8 +89,8 @@ Node::~Node() {
     }
     children_.clear();
     childTags_.clear();
-    scheduler()->unscheduleAllForTarget(this);
-    actionManager()->removeAllActionsFromTarget(this);
+    if (everScheduled_) scheduler()->unscheduleAllForTarget(this);
+    if (everHadActions_) actionManager()->removeAllActionsFromTarget(this);
 }
 
 // --- hierarchy ---
@@ -437,11 +437,11 @@ void Node::cleanup() {
 
 void Node::syncPauseState() {
     if (isEffectivelyPaused()) {
-        scheduler()->pauseTarget(this);
-        actionManager()->pauseTarget(this);
+        if (everScheduled_) scheduler()->pauseTarget(this);
+        if (everHadActions_) actionManager()->pauseTarget(this);
     } else {
-        scheduler()->resumeTarget(this);
-        actionManager()->resumeTarget(this);
+        if (everScheduled_) scheduler()->resumeTarget(this);
+        if (everHadActions_) actionManager()->resumeTarget(this);
     }
 }
 
@@ -462,6 +462,7 @@ void Node::scheduleUpdate() {
 }
 
 void Node::scheduleUpdateWithPriority(int priority) {
+    everScheduled_ = true;
     scheduler()->scheduleUpdate(
         this, priority, isEffectivelyPaused(),
         [this](float dt) {
@@ -484,6 +485,7 @@ void Node::schedule(SchedulerFunc fn, const std::string& key, float interval, un
         return;
     }
     static_assert(kRepeatForever == Scheduler::kRepeatForever, "one meaning of forever");
+    everScheduled_ = true;
     scheduler()->schedule(
         [this, fn = std::move(fn)](float dt) {
             RefPtr<Node> keep(this);
@@ -505,7 +507,7 @@ bool Node::isScheduled(const std::string& key) const {
 }
 
 void Node::unscheduleAllSelectors() {
-    scheduler()->unscheduleAllForTarget(this);
+    if (everScheduled_) scheduler()->unscheduleAllForTarget(this);
 }
 
 // --- actions ---
@@ -520,7 +522,7 @@ Action* Node::runAction(Action* action) {
 }
 
 void Node::stopAllActions() {
-    actionManager()->removeAllActionsFromTarget(this);
+    if (everHadActions_) actionManager()->removeAllActionsFromTarget(this);
 }
 void Node::stopAction(Action* action) {
     actionManager()->removeAction(action);

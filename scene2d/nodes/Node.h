@@ -40,6 +40,8 @@ bool nonFiniteGeometryFatal();
 using SchedulerFunc = std::function<void(float dt)>;
 
 class Node : public Ref {
+    friend class ActionManager;  // marks the nodes it is given actions for (everHadActions_)
+
 public:
     S2D_CREATE_FUNC(Node)
     Node();
@@ -268,6 +270,12 @@ protected:
     bool cascadeOpacity_ = true;
     bool paused_ = false;  // pauseSchedulerAndActions
     mutable bool transformDirty_ = true;
+    // Whether this node ever scheduled a function (through its own methods) or was given an
+    // action: without, pausing, resuming and stopping it need not ask the scheduler or the
+    // action manager, whose look-ups by target miss the caches in a big battle (a bullet's
+    // picture enters, exits, is cleaned up and goes without either).
+    bool everScheduled_ = false;
+    bool everHadActions_ = false;
     uint8_t opacity_ = 255;
     int walkDepth_ = 0;  // > 0 while children_ is being walked
 

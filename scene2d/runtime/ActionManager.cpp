@@ -25,6 +25,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         assertLog(false, "addAction needs an action and a target");
         return;
     }
+    target->everHadActions_ = true;
     Entry* e = find(target);
     if (e) {
         bool twice = std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end() ||

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "scene2d/core/Log.h"
 
@@ -25,7 +26,7 @@ void retireDead(std::vector<Entry*>& live, std::vector<Entry*>& dead) {
 
 }  // namespace
 
-// The fields each step reads come first, beside the function, to share its cache line.
+// The fields each step reads come first, beside the function: one entry is one cache line.
 struct Scheduler::Update {
     bool paused = false;
     bool dead = false;
@@ -33,7 +34,6 @@ struct Scheduler::Update {
     Func fn;
     void* target = nullptr;
     const void* hot = nullptr;
-    uint64_t sequence = 0;
 };
 
 // As Update: what each step reads and counts first, then the function, the rest after.
@@ -51,11 +51,42 @@ struct Scheduler::Timer {
     std::string key;
 };
 
-Scheduler::Scheduler() = default;
+// Chunks of 256 KiB: some 3000 updates or 2000 timers each.
+constexpr std::size_t kEntryChunkBytes = std::size_t{256} << 10;
+
+Scheduler::Scheduler()
+    : updateSlab_(sizeof(Update), kEntryChunkBytes), timerSlab_(sizeof(Timer), kEntryChunkBytes) {}
+
+Scheduler::Update* Scheduler::newUpdate() {
+    void* block = updateSlab_.allocate();
+    if (!block) throw std::bad_alloc();
+    return new (block) Update;
+}
+
+Scheduler::Timer* Scheduler::newTimer() {
+    void* block = timerSlab_.allocate();
+    if (!block) throw std::bad_alloc();
+    return new (block) Timer;
+}
+
+void Scheduler::deleteUpdate(Update* u) {
+    u->~Update();
+    updateSlab_.release(u);
+}
+
+void Scheduler::deleteTimer(Timer* t) {
+    t->~Timer();
+    timerSlab_.release(t);
+}
 
 Scheduler::~Scheduler() {
-    unscheduleAll();
-    collectGarbage();
+    // A function's destruction may schedule or unschedule again: until every entry is gone
+    // (the slabs must get all of them back).
+    do {
+        unscheduleAll();
+        collectGarbage();
+    } while (!updates_.empty() || !timers_.empty() || !pendingUpdates_.empty() ||
+             !pendingTimers_.empty());
 }
 
 int Scheduler::secondsToSteps(float seconds) {
@@ -109,10 +140,9 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Func fn,
         killUpdate(s->update);
         s->update = nullptr;
     }
-    auto* u = new Update;
+    Update* u = newUpdate();
     u->target = target;
     u->priority = priority;
-    u->sequence = ++sequence_;
     u->fn = std::move(fn);
     u->hot = hot ? hot : target;
     u->paused = s->paused;
@@ -151,7 +181,7 @@ void Scheduler::schedule(Func fn, void* target, const std::string& key, float in
             return;
         }
     }
-    auto* t = new Timer;
+    Timer* t = newTimer();
     t->target = target;
     t->key = key;
     t->fn = std::move(fn);
@@ -319,8 +349,8 @@ void Scheduler::collectGarbage(bool sweepUpdates) {
     std::vector<Timer*> timers;
     updates.swap(deadUpdates_);
     timers.swap(deadTimers_);
-    for (Update* u : updates) delete u;
-    for (Timer* t : timers) delete t;
+    for (Update* u : updates) deleteUpdate(u);
+    for (Timer* t : timers) deleteTimer(t);
     updates.clear();
     timers.clear();
     if (deadUpdates_.empty()) deadUpdates_.swap(updates);  // keep the capacity

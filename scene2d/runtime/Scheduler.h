@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "scene2d/core/Slab.h"
+
 namespace s2d {
 
 class Scheduler {
@@ -82,15 +84,22 @@ private:
     // Deletes the retired entries and retires the dead ones; `sweepUpdates` false: leaves
     // updates_ alone (the step's own walk retires its dead entries).
     void collectGarbage(bool sweepUpdates = true);
+    Update* newUpdate();
+    Timer* newTimer();
+    void deleteUpdate(Update* u);
+    void deleteTimer(Timer* t);
 
-    std::vector<Update*> updates_;  // sorted by (priority, sequence)
+    // The entries sit side by side in slabs of their own: the step walks every one of them.
+    Slab updateSlab_;
+    Slab timerSlab_;
+
+    std::vector<Update*> updates_;  // sorted by priority, then registration
     std::vector<Timer*> timers_;    // registration order
     std::vector<Update*> pendingUpdates_;
     std::vector<Timer*> pendingTimers_;
     std::vector<Update*> deadUpdates_;
     std::vector<Timer*> deadTimers_;
     std::unordered_map<void*, TargetState> targets_;
-    uint64_t sequence_ = 0;
     int blocked_ = 0;  // > 0 while update() walks the lists
     bool garbage_ = false;
 };

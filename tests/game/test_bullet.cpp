@@ -2,6 +2,7 @@
 // box, spinning, the particle trail, homing (steering, its freeze, its targets), the lock-on
 // marks, removal and pausing.
 #include <cmath>
+#include <cstdint>
 
 #include "game/sprites/Bullet.h"
 #include "scene2d/nodes/ParticleSystem.h"
@@ -500,6 +501,25 @@ TEST_F(BulletTest, DestroyReleasesABulletNobodyElseHolds) {
     b->destroy();
     EXPECT_EQ(layer_->getChildrenCount(), 0u);
     EXPECT_TRUE(lists().playBullets()->empty());
+}
+
+TEST_F(BulletTest, BulletsLiveInTheirSlabAndGiveTheirPlaceBackWhenReleased) {
+    const s2d::Slab& slab = Bullet::slab();
+    const std::size_t before = slab.liveBlocks();
+    Bullet* b = fire(plainType(2), 90, 240, 400);
+    EXPECT_EQ(slab.liveBlocks(), before + 1);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % s2d::Slab::kLine, 0u);
+    EXPECT_EQ(slab.owns(b), s2d::Slab::kPooled);
+    steps(1);
+    const void* place = b;
+    b->destroy();  // the last references go: the block returns
+    EXPECT_EQ(slab.liveBlocks(), before);
+    Bullet* next = fire(plainType(2), 90, 240, 400);
+    if (s2d::Slab::kPooled) {
+        EXPECT_EQ(static_cast<const void*>(next), place);
+    }
+    EXPECT_TRUE(next->isActive());
+    EXPECT_EQ(next->getPosition(), s2d::Vec2(240, 400));
 }
 
 TEST_F(BulletTest, PauseStopsFlightSpinAndTrail) {

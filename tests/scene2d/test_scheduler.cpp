@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "scene2d/actions/Actions.h"
 #include "scene2d/nodes/Node.h"
+#include "scene2d/runtime/ActionManager.h"
 #include "scene2d/runtime/Scheduler.h"
 #include "test_node_fixture.h"
 
@@ -316,6 +318,86 @@ TEST_F(NodeScheduling, ANodeRemovingItselfInItsUpdateIsSafe) {
     steps(2);
     EXPECT_EQ(destroyed, 3);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+// However a node was given work (an update, a timer, an action through the node or straight
+// through the action manager; before it entered the scene, or while running), pausing it,
+// taking it out and cleaning it up reach that work, and once the node goes neither the
+// scheduler nor the action manager holds anything of it.
+TEST_F(NodeScheduling, PauseExitAndCleanupReachWorkHoweverItWasGiven) {
+    enum class Work { Update, Timer, Action, DirectAction };
+    struct Case {
+        const char* name;
+        Work work;
+        bool givenWhileRunning;
+    };
+    const Case cases[] = {
+        {"update, given before entering", Work::Update, false},
+        {"update, given while running", Work::Update, true},
+        {"timer, given before entering", Work::Timer, false},
+        {"timer, given while running", Work::Timer, true},
+        {"action, given before entering", Work::Action, false},
+        {"action, given while running", Work::Action, true},
+        {"action through the manager, while running", Work::DirectAction, true},
+        {"action through the manager, before entering", Work::DirectAction, false},
+    };
+    struct Counting : s2d::Node {
+        int* n = nullptr;
+        void update(float) override { ++*n; }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director()->reset();
+        s2d::Scene* scene = runScene();
+        int runs = 0;
+        auto* node = new Counting;
+        node->n = &runs;
+        const auto give = [&] {
+            switch (c.work) {
+                case Work::Update:
+                    node->scheduleUpdate();
+                    break;
+                case Work::Timer:
+                    node->schedule([&](float) { ++runs; }, "tick");
+                    break;
+                case Work::Action:
+                case Work::DirectAction: {
+                    s2d::Action* a = s2d::RepeatForever::create(s2d::Sequence::create(
+                        s2d::CallFunc::create([&] { ++runs; }), s2d::DelayTime::create(1.0f / 60)));
+                    if (c.work == Work::Action)
+                        node->runAction(a);
+                    else
+                        director()->getActionManager()->addAction(a, node, !node->isRunning());
+                    break;
+                }
+            }
+        };
+        if (!c.givenWhileRunning) give();
+        scene->addChild(node);
+        if (c.givenWhileRunning) give();
+        node->release();  // the scene holds it
+        const auto advances = [&] {
+            const int before = runs;
+            steps(3);
+            return runs > before;
+        };
+        EXPECT_TRUE(advances()) << "running";
+        node->pauseSchedulerAndActions();
+        EXPECT_FALSE(advances()) << "paused";
+        node->resumeSchedulerAndActions();
+        EXPECT_TRUE(advances()) << "resumed";
+        s2d::RefPtr<Counting> keep(node);
+        node->removeFromParentAndCleanup(false);
+        EXPECT_FALSE(advances()) << "taken out";
+        scene->addChild(node);
+        EXPECT_TRUE(advances()) << "back in";
+        node->removeFromParent();  // with cleanup
+        EXPECT_FALSE(advances()) << "cleaned up";
+        keep = nullptr;
+        EXPECT_EQ(director()->getScheduler()->updateCount(), 0u);
+        EXPECT_EQ(director()->getScheduler()->timerCount(), 0u);
+        EXPECT_EQ(director()->getActionManager()->targetCount(), 0u);
+    }
 }
 
 }  // namespace

@@ -173,7 +173,11 @@ void GamePlayerLayer::checkIsCollide() {
     // C. Enemy bullets against the plane, the rampage bullets and the keep rectangle. The
     // plane's box is taken again only after a hit (the shield or the hit may move it).
     s2d::Rect planeBox = plane ? plane->collideRect() : s2d::Rect();
+    // The bullets' own fields were read in list order when the tables were made; in a big
+    // battle they have left the nearer caches since, so they are fetched some places ahead.
+    constexpr size_t kAhead = 8;
     for (size_t k = 0; k < enemyBullets.size(); ++k) {
+        if (k + kAhead < enemyBullets.size()) enemyBullets[k + kAhead].bullet->prefetchHot();
         const BulletEntry& f = enemyBullets[k];
         const int fi = static_cast<int>(k);
         if (f.bullet->getHPValue() < 1) continue;

@@ -25,7 +25,37 @@ constexpr const char* kTrackKey = "Bullet::startTrackCallBack";
 GlobalLists& lists() {
     return Config::sharedConfig()->getGlobalLists();
 }
+
+static_assert(alignof(Bullet) <= s2d::Slab::kLine, "the slab aligns its blocks to a line only");
+static_assert(alignof(Bullet) == 64, "the fields every frame reads share one cache line");
+
+// Never destroyed: bullets may still be released while the program ends.
+s2d::Slab& bulletSlab() {
+    static s2d::Slab* slab = new s2d::Slab(sizeof(Bullet));
+    return *slab;
+}
 }  // namespace
+
+void* Bullet::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    // A larger object (a class made from Bullet) does not fit a block.
+    if (size > bulletSlab().blockSize()) return ::operator new(size, std::nothrow);
+    return bulletSlab().allocate();
+}
+
+void Bullet::operator delete(void* p, std::size_t size) noexcept {
+    if (size > bulletSlab().blockSize())
+        ::operator delete(p);
+    else
+        bulletSlab().release(p);
+}
+
+void Bullet::operator delete(void* p, const std::nothrow_t&) noexcept {
+    bulletSlab().release(p);  // only a constructor that threw inside create() gets here
+}
+
+const s2d::Slab& Bullet::slab() {
+    return bulletSlab();
+}
 
 Bullet* Bullet::create(int kindCode, int ownerCode, const BulletType& type, float angle, float x,
                        float y, s2d::Sprite* picture) {
@@ -111,7 +141,7 @@ void Bullet::startTrackCallBack(float) {
 
 void Bullet::update(float) {
     if (!moveEnable) return;
-    position = getPosition();
+    const s2d::Vec2 from = getPosition();
     velocity = s2d::Vec2();
     if (isStartTrack) updateBulletTracking();
     // The step is worked out again only when the angle or the speed (bit for bit) changed.
@@ -126,7 +156,7 @@ void Bullet::update(float) {
         stepSpeedBits = speedBits;
     }
     velocity = step;
-    position += velocity;
+    const s2d::Vec2 position = from + velocity;
     setPosition(position);
     if (hpValue < 1 || !aliveRect.containsPoint(position)) active = false;
 }

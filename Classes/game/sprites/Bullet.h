@@ -6,12 +6,15 @@
 // rectangle or its own hit points are used up; the battle layer then removes it (destroy).
 // Angles are degrees counter-clockwise from +x (90 up, 270 down); speeds are design points per
 // frame; the homing delay and the spin are seconds. Main thread only.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <typeinfo>
 
 #include "game/gameplay/BulletType.h"
 #include "game/sprites/UnitSprite.h"
 #include "scene2d/core/Ref.h"
+#include "scene2d/core/Slab.h"
 
 // A bullet's state word: set to BULLET_STATE_NORMAL at set-up; no behaviour depends on it.
 enum BULLET_STATE { BULLET_STATE_NORMAL = 0 };
@@ -45,6 +48,14 @@ public:
                     float y, s2d::Sprite* picture);
     const char* className() const override { return "Bullet"; }
 
+    // Bullets live side by side in a slab of their own (see s2d::Slab): a battle walks
+    // thousands of them several times a frame. Only create() makes them.
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
+    // The slab bullets come from (tests).
+    static const s2d::Slab& slab();
+
     // `node` as a bullet, or null. The exact class is compared first, which costs a pointer
     // comparison; the general cast runs only for other classes. The battle's passes ask this
     // of thousands of nodes each frame.
@@ -56,6 +67,9 @@ public:
 
     // The fields the step, the collision pass and the removal pass read (see the members).
     const void* hotData() const override { return &active; }
+    // Fetches those fields ahead of a pass that will read them (no virtual call: the object
+    // itself need not be at hand).
+    void prefetchHot() const { __builtin_prefetch(&active); }
 
     // --- UnitSprite ---
     // Removes the picture, drops the bullet from "play_bullet" and "enemy_bullet" and takes it
@@ -137,25 +151,26 @@ private:
     // Takes the picture off and leaves the parent; `allLists` also leaves "enemy_bullet".
     void takeOut(bool allLists);
 
-    // What every frame's step, collision and removal pass read comes first, in the two cache
-    // lines after the sprite's fields (see Node: big battles do not fit in the caches).
-    bool active = false;
+    // What every frame's step, collision and removal pass read besides the node's own first
+    // line is this one cache line after the sprite's fields (see Node: big battles do not fit
+    // in the caches); the slab bullets come from starts each on a line, so it is a whole one.
+    alignas(64) bool active = false;
     bool moveEnable = true;
     bool isStartTrack = false;
     bool stepKnown = false;
     int hpValue = 1;
+    // bullet_block_w and bullet_block_h of the definition, for the box.
+    int blockWidth = 0;
+    int blockHeight = 0;
     float speed = 0;
     float angle = 0;
     // The last straight step (points per frame) and the angle and speed it was made from.
     s2d::Vec2 step;
     uint32_t stepAngleBits = 0;
     uint32_t stepSpeedBits = 0;
-    s2d::Vec2 position;
-    s2d::Vec2 velocity;
     s2d::Rect aliveRect;
-    // bullet_block_w and bullet_block_h of the definition, for the box.
-    int blockWidth = 0;
-    int blockHeight = 0;
+    s2d::Vec2 velocity;
+    // Read on a hit only.
     int power = 1;
 
     float targetAngle = 90;
