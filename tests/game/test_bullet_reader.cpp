@@ -51,8 +51,8 @@ TEST(BulletReader, FirstOfTwoElementsWithOneIdIsUsed) {
     EXPECT_FALSE(reader.find(5, &b)) << "bullet_id_05 is not the name of id 5";
 }
 
-// A reader keeps each id's record after its first look-up: any order of look-ups, repeated or
-// not, gives what a fresh reader gives for that id alone.
+// A reader keeps each id's record after its first look-up: any order of look-ups (has or
+// find), repeated or not, gives what a fresh reader gives for that id alone.
 TEST(BulletReader, RepeatedLookUpsGiveTheFirstAnswer) {
     const std::string text = fixture();
     BulletReader kept(text, "bullet_rules.d");
@@ -62,6 +62,7 @@ TEST(BulletReader, RepeatedLookUpsGiveTheFirstAnswer) {
         BulletType got;
         got.bullet_attack = expected.bullet_attack = -123;  // untouched when missing
         const bool present = fresh.find(id, &expected);
+        EXPECT_EQ(kept.has(id), present) << id;
         EXPECT_EQ(kept.find(id, &got), present) << id;
         EXPECT_EQ(got, expected) << id;
     }

@@ -82,8 +82,8 @@ void BulletReader::warnAboutFan(int id, const BulletType& b) const {
     s2d::logOnce("bullet fan " + source_ + " " + std::to_string(id), line);
 }
 
-bool BulletReader::find(int id, BulletType* out) const {
-    if (!root_) return false;
+const BulletType* BulletReader::lookUp(int id) const {
+    if (!root_) return nullptr;
     auto known = found_.find(id);
     if (known == found_.end()) {
         std::optional<BulletType> record;
@@ -97,19 +97,28 @@ bool BulletReader::find(int id, BulletType* out) const {
         }
         known = found_.emplace(id, std::move(record)).first;
     }
-    if (!known->second) return false;
+    if (!known->second) return nullptr;
     warnAboutFan(id, *known->second);
-    *out = *known->second;
-    return true;
+    return &*known->second;
 }
 
-BulletType BulletReader::definitionOrEmpty(int id, const char* user) const {
+bool BulletReader::find(int id, BulletType* out) const {
+    const BulletType* b = lookUp(id);
+    if (b) *out = *b;
+    return b != nullptr;
+}
+
+bool BulletReader::has(int id) const {
+    return lookUp(id) != nullptr;
+}
+
+BulletType BulletReader::definitionOrEmpty(int id, int enemyType) const {
     BulletType b;
     if (!find(id, &b)) {
         s2d::logLevel(s2d::LogLevel::Warning,
-                      "bullets: %s has no bullet_id_%d (%s); an empty definition keeps the "
+                      "bullets: %s has no bullet_id_%d (enemy %d); an empty definition keeps the "
                       "list aligned",
-                      source_.c_str(), id, user);
+                      source_.c_str(), id, enemyType);
     }
     return b;
 }
@@ -117,9 +126,8 @@ BulletType BulletReader::definitionOrEmpty(int id, const char* user) const {
 std::vector<BulletType> BulletReader::readEnemySlots(const EnemyParams_1& enemy) const {
     std::vector<BulletType> list;
     list.reserve(EnemyParams_1::kSlotCount);
-    const std::string user = "enemy " + std::to_string(enemy.enemy_type);
     for (int i = 0; i < EnemyParams_1::kSlotCount; ++i)
-        list.push_back(definitionOrEmpty(enemy.enemy_bullet_id[i], user.c_str()));
+        list.push_back(definitionOrEmpty(enemy.enemy_bullet_id[i], enemy.enemy_type));
     return list;
 }
 

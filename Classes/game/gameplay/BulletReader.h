@@ -36,6 +36,8 @@ public:
     // The first element named exactly "bullet_id_%d" with `id`, in document order; later
     // duplicates are not looked at. False (and *out untouched) when there is none.
     bool find(int id, BulletType* out) const;
+    // Whether find(id) finds one (and its log line, as find).
+    bool has(int id) const;
 
     // One definition per slot 0..9 from the enemy's bullet ids: entry i belongs to slot i.
     // A slot whose id the file lacks gets an empty definition (and a log line), so the
@@ -49,7 +51,9 @@ private:
     static void fill(const TiXmlElement* e, BulletType* b);
     // Logs (once per file and id) a fan wider than a volley may send.
     void warnAboutFan(int id, const BulletType& b) const;
-    BulletType definitionOrEmpty(int id, const char* user) const;
+    BulletType definitionOrEmpty(int id, int enemyType) const;
+    // find without the copy: the record kept for `id`, or null.
+    const BulletType* lookUp(int id) const;
 
     // The first look-up of each id: the record, or nothing when the file lacks it.
     mutable std::map<int, std::optional<BulletType>> found_;

@@ -39,6 +39,7 @@ public:
         ++releases;
     }
     bool isEnemyActive(int) override { return false; }
+    bool anyEnemyActive(int) override { return false; }  // asked every step of the dry run
     bool findPlacedBoss(int* bossId) override {
         bool found = false;
         for (size_t i = 0; i < enemies_.size(); ++i) {

@@ -42,10 +42,7 @@ bool WaveScheduler::getIsAddTimer(int t) const {
     if (!delegate_ || !enemies_) return true;
     // Every enemy released so far counts, not only those of trigger t.
     const int released = std::min(appearCount_, static_cast<int>(enemies_->size()));
-    for (int i = 0; i < released; ++i) {
-        if (delegate_->isEnemyActive(i)) return false;
-    }
-    return true;
+    return !delegate_->anyEnemyActive(released);
 }
 
 void WaveScheduler::release(const TriggerInfo& t) {

@@ -10,6 +10,13 @@ public:
     virtual void loadEnemy(int index, float bornX, float bornY, int unused, float delay) = 0;
     // Whether enemy `index` is still active (false for an index without an enemy).
     virtual bool isEnemyActive(int index) = 0;
+    // Whether any of enemies 0 ... count - 1 is active: isEnemyActive asked in index order
+    // until one is. A delegate that knows the answer at once may say it.
+    virtual bool anyEnemyActive(int count) {
+        for (int i = 0; i < count; ++i)
+            if (isEnemyActive(i)) return true;
+        return false;
+    }
     // Looks through the placed enemies in order and takes the last whose isBoss is true as
     // the current boss; gives its id (enemy_type). False when no placed enemy is a boss.
     virtual bool findPlacedBoss(int* bossId) = 0;

@@ -153,10 +153,7 @@ void Enemy::finishInit() {
 
 void Enemy::readBulletInfo(const BulletReader& bullets) {
     bulletTypes = bullets.readEnemySlots(params);
-    for (int i = 0; i < kSlotCount; ++i) {
-        BulletType found;
-        bulletDefined[i] = bullets.find(bulletId[i], &found);
-    }
+    for (int i = 0; i < kSlotCount; ++i) bulletDefined[i] = bullets.has(bulletId[i]);
 }
 
 // --- per frame ---
