@@ -29,7 +29,8 @@ std::string padding(int generation) {
     return std::string(100 + (generation % 7) * 700, static_cast<char>('a' + generation % 26));
 }
 
-// The child: every key = N, then flush, N + 1, ... until killed. Never returns.
+// The child: every key = N, then flush, N + 1, ... until killed. Writes a byte to `readyFd`
+// once the store is open and one after every finished flush. Never returns.
 [[noreturn]] void flushForever(const std::string& path, int readyFd) {
     Settings& s = Settings::instance();
     s.open(path);
@@ -43,6 +44,8 @@ std::string padding(int generation) {
         s.setBool("odd", generation % 2 == 1);
         s.setInt("generation", generation);
         if (!s.flush()) ::_exit(4);
+        const char flushed = 'f';
+        if (::write(readyFd, &flushed, 1) != 1) ::_exit(5);
     }
 }
 
@@ -86,11 +89,17 @@ TEST(SettingsCrash, KilledFlushLeavesACompleteGeneration) {
         ::close(fds[1]);
         char ready = 0;
         ASSERT_EQ(::read(fds[0], &ready, 1), 1) << "the child did not start";
-        ::close(fds[0]);
+        // Most kills come after a few finished flushes, whatever else the machine is doing
+        // (a loaded machine may keep the child from its first flush for a long time); one
+        // in four may land before the first.
+        const int flushesFirst = iteration % 4;
+        for (int f = 0; f < flushesFirst; ++f)
+            ASSERT_EQ(::read(fds[0], &ready, 1), 1) << "the child stopped flushing";
         ::usleep(static_cast<useconds_t>(delayUs(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ::close(fds[0]);  // open until the kill: the child's next byte must not end it
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
 
         s2d::LogCapture log;
