@@ -4,6 +4,7 @@
 
 #include "engine/GameManager.h"
 #include "game/gameplay/GameBackground.h"
+#include "game/sprites/Player.h"
 #include "scene2d/services/Settings.h"
 
 std::vector<std::string> screenPictures(int id) {
@@ -62,24 +63,14 @@ std::vector<std::string> screenPictures(int id) {
 
 std::vector<std::string> battlePictures() {
     s2d::Settings& settings = s2d::Settings::instance();
-    // The heads-up display, the stage's background, the plane chosen with its flame and
-    // every wingman (which one flies depends on the upgrades).
-    std::vector<std::string> out = {"ui/game/ui_game.png",
-                                    "ui/public/pass_notice.png",
-                                    "ui/images/shuzi02.png",
-                                    "ui/images/shuzi03.png",
-                                    "ui/images/pic_lifehart.png",
-                                    "sprites/player/fjfire/fjfire0.png",
-                                    "sprites/player/liaoji01/liaoji010.png",
-                                    "sprites/player/liaoji02/liaoji020.png",
-                                    "sprites/player/liaoji03/liaoji030.png"};
+    // The heads-up display, the plane chosen with its flame and wingmen, the stage's background.
+    std::vector<std::string> out = {"ui/game/ui_game.png", "ui/public/pass_notice.png",
+                                    "ui/images/shuzi02.png", "ui/images/shuzi03.png",
+                                    "ui/images/pic_lifehart.png"};
+    for (std::string& picture : Player::sheetPictures(settings.getInt("playerid", 0)))
+        out.push_back(std::move(picture));
     const std::string background = GameBackground::pictureForStage(settings.getInt("passid", 1));
     if (!background.empty()) out.push_back(background);
-    const int plane = settings.getInt("playerid", 0);
-    if (plane >= 0 && plane <= 3) {
-        const std::string n = "fj0" + std::to_string(plane + 1);
-        out.push_back("sprites/player/" + n + "/" + n + "0.png");
-    }
     return out;
 }
 

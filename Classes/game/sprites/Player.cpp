@@ -36,6 +36,11 @@ PlaneFiles planeFiles(int type) {
     return {n, d + n + "0.png", d + n + "0.plist", d + n + ".ExportJson"};
 }
 
+// The engine flame of planes 0 and 1.
+const PlaneFiles kFlameFiles = {"fjfire", "sprites/player/fjfire/fjfire0.png",
+                                "sprites/player/fjfire/fjfire0.plist",
+                                "sprites/player/fjfire/fjfire.ExportJson"};
+
 // Loads the file of an animation and creates it; null when it is missing.
 s2d::Armature* loadArmature(const std::string& name, const std::string& image,
                             const std::string& plist, const std::string& exportJson) {
@@ -47,6 +52,14 @@ bool validType(int type) {
     return type >= 0 && type <= 3;
 }
 }  // namespace
+
+std::vector<std::string> Player::sheetPictures(int type) {
+    // The flame and every wingman's animation: which wingmen fly depends on the upgrades.
+    std::vector<std::string> out = {kFlameFiles.image};
+    for (int n = 1; n <= PlayerSon::kAnimationCount; ++n) out.push_back(PlayerSon::sheetPicture(n));
+    if (type >= 0 && type <= 3) out.push_back(planeFiles(type).image);
+    return out;
+}
 
 Player* Player::create(int type) {
     Player* p = new (std::nothrow) Player();
@@ -149,9 +162,8 @@ void Player::initPlayer(int type) {
         }
         // The engine flame of planes 0 and 1, under the plane; shown while the main gun fires.
         if (type <= 1) {
-            if (s2d::Armature* flame = loadArmature("fjfire", "sprites/player/fjfire/fjfire0.png",
-                                                    "sprites/player/fjfire/fjfire0.plist",
-                                                    "sprites/player/fjfire/fjfire.ExportJson")) {
+            const PlaneFiles& f = kFlameFiles;
+            if (s2d::Armature* flame = loadArmature(f.armature, f.image, f.plist, f.exportJson)) {
                 flame->getAnimation()->playByIndex(0);
                 flame->setPosition(0, 0);
                 flame->setScale(1.0f);

@@ -56,6 +56,9 @@ public:
     // Null when the empty sprite cannot be set up. An unknown type (not 0 ... 3) is reported
     // and gives a plane without animation, parameters or bullets.
     static Player* create(int type);
+    // The sheet pictures a plane of `type` may draw from in a battle: the engine flame, the
+    // wingmen's animations and, for a known type, its own animation.
+    static std::vector<std::string> sheetPictures(int type);
     bool playerInit(int type);
     Player() = default;  // for create(); a plane is only usable after playerInit
     ~Player() override;

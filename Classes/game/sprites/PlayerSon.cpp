@@ -41,8 +41,7 @@ bool PlayerSon::initSon(int kind, PLAYERSONINFO info, int variant) {
     const int n = animationNumber(variant);
     const std::string name = format("liaoji0%d", n);
     s2d::ArmatureDataManager::instance().addArmatureFileInfo(
-        format("sprites/player/liaoji0%d/liaoji0%d0.png", n),
-        format("sprites/player/liaoji0%d/liaoji0%d0.plist", n),
+        sheetPicture(n), format("sprites/player/liaoji0%d/liaoji0%d0.plist", n),
         format("sprites/player/liaoji0%d/liaoji0%d.ExportJson", n));
     // A missing animation leaves the wingman without a picture; it still flies and fires.
     if (s2d::Armature* armature = s2d::Armature::create(name)) {
@@ -89,6 +88,10 @@ int PlayerSon::variantFor(int playerType, int i) {
 
 int PlayerSon::animationNumber(int variant) {
     return variant <= 2 ? variant + 1 : variant;
+}
+
+std::string PlayerSon::sheetPicture(int n) {
+    return format("sprites/player/liaoji0%d/liaoji0%d0.png", n);
 }
 
 void PlayerSon::updateVisibility(PlayerSon* const sons[kCount], bool shooting, int level) {

@@ -2,6 +2,8 @@
 // The wingmen: six small planes riding on the player plane. How many are shown (and fire,
 // from the plane's wingman section) follows the wingman upgrade level. They take no part in
 // collisions. Main thread only.
+#include <string>
+
 #include "game/sprites/UnitSprite.h"
 #include "scene2d/core/Geometry.h"
 
@@ -56,6 +58,9 @@ public:
     static int variantFor(int playerType, int i);
     // n of "liaoji0%d" for a variant.
     static int animationNumber(int variant);
+    // The sheet picture of wingman animation `n` ("liaoji0N").
+    static std::string sheetPicture(int n);
+    static constexpr int kAnimationCount = 3;  // animations 1 ... 3
     static bool isLeftKind(int kind) { return kind == 0 || kind == 2; }
 
     // Per-frame visibility of the six wingmen `sons` (entries may be null): all hidden when the
